@@ -1,0 +1,56 @@
+// CFileDialog: the system's file-open dialog. With OFN_ALLOWMULTISELECT the
+// result is the directory followed by the chosen names, each ended by a NUL,
+// then one more NUL; a single choice is just its full path.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/cstring.h"
+#include "framework/win_defs.h"
+
+class CWnd;
+
+inline constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+inline constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
+inline constexpr DWORD OFN_EXPLORER = 0x00080000;
+
+struct OPENFILENAME {
+  DWORD Flags = 0;
+  LPTSTR lpstrFile = nullptr;  // receives the result
+  DWORD nMaxFile = 0;          // its size in characters
+  LPCTSTR lpstrDefExt = nullptr;
+  LPCTSTR lpstrTitle = nullptr;
+  LPCTSTR lpstrInitialDir = nullptr;
+};
+
+class CFileDialog {
+ public:
+  CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt = nullptr, LPCTSTR lpszFileName = nullptr,
+              DWORD dwFlags = OFN_HIDEREADONLY, LPCTSTR lpszFilter = nullptr,
+              CWnd* pParentWnd = nullptr);
+
+  // IDOK when files were chosen, IDCANCEL otherwise.
+  INT_PTR DoModal();
+  POSITION GetStartPosition() const;
+  CString GetNextPathName(POSITION& pos) const;
+
+  OPENFILENAME m_ofn;
+
+ private:
+  // The dialog keeps the whole result itself, so a selection longer than
+  // m_ofn's buffer is still walked in full; the buffer gets what fits.
+  void StoreResult(const std::string& result);
+
+  std::string filter_;
+  std::string default_extension_;
+  std::string initial_name_;
+  CWnd* parent_;
+  std::string result_;
+  std::string own_buffer_;
+};
+
+namespace fw {
+// The result of choosing `paths` in one dialog, in the form described above.
+std::string FileDialogResult(const std::vector<std::string>& paths);
+}  // namespace fw

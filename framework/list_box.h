@@ -1,0 +1,23 @@
+// CListBox: a list of text rows. A list box with LBS_SORT keeps its rows
+// in case-insensitive order and accepts duplicates.
+#pragma once
+
+#include "framework/cstring.h"
+#include "framework/wnd.h"
+
+class CListBox : public CWnd {
+ public:
+  // Inserts at the sorted place (appends when the list is not sorted);
+  // returns the row's index, or LB_ERR.
+  int AddString(LPCTSTR lpszItem);
+  int GetCount() const;
+  int GetCurSel() const;
+  int SetCurSel(int nSelect);
+  int GetText(int nIndex, CString& rString) const;
+  void ResetContent();
+};
+
+namespace fw {
+// The list box's order: case-insensitive, byte by byte ("apple" < "Banana").
+int CompareListText(const std::string& a, const std::string& b);
+}  // namespace fw

@@ -1,0 +1,65 @@
+#include "framework/qt/desktop_services.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "framework/qt/file_filter.h"
+#include "framework/qt/text.h"
+#include "framework/qt/window.h"
+#include "framework/wnd.h"
+
+namespace fw {
+
+namespace {
+
+// A window that is not shown yet (a dialog still initialising) cannot
+// own anything on screen; its boxes are centred on the screen instead.
+QWidget* VisibleWidgetOf(CWnd* owner) {
+  if (owner == nullptr || owner->m_hWnd == nullptr) return nullptr;
+  QWidget* widget = owner->m_hWnd->widget();
+  return widget != nullptr && widget->isVisible() ? widget : nullptr;
+}
+
+}  // namespace
+
+int DesktopServices::ShowMessageBox(CWnd* owner, const std::string& text,
+                                    const std::string& caption, UINT) {
+  QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok,
+                  VisibleWidgetOf(owner));
+  box.setTextFormat(Qt::PlainText);
+  // Each line of the text is a line on screen, as the program wrote it.
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    label->setWordWrap(false);
+  }
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+  return IDOK;
+}
+
+bool DesktopServices::ChooseFilesToOpen(const OpenFileRequest& request,
+                                        std::vector<std::string>& chosen) {
+  QFileDialog dialog(VisibleWidgetOf(request.owner), ToQString(request.title),
+                     ToQString(request.initial_directory));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  // Names typed in need not exist, as on Windows without "file must exist".
+  dialog.setFileMode(request.allow_multiple ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
+  dialog.setNameFilters(QtNameFilters(request.filter_text));
+  dialog.setDefaultSuffix(ToQString(request.default_extension));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  for (const QString& path : dialog.selectedFiles()) {
+    const QByteArray bytes = QFile::encodeName(path);
+    chosen.emplace_back(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  }
+  return !chosen.empty();
+}
+
+bool DesktopServices::OpenDocument(const std::string&, const std::string& target) {
+  // The desktop's opener picks the browser; no shell sees the address.
+  return QDesktopServices::openUrl(QUrl(ToQString(target), QUrl::StrictMode));
+}
+
+}  // namespace fw

@@ -1,0 +1,111 @@
+#include "framework/dialog.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "framework/dialog_template.h"
+#include "framework/qt/dialog_window.h"
+#include "framework/win_app.h"
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+  ON_COMMAND(IDOK, OnOK)
+  ON_COMMAND(IDCANCEL, OnCancel)
+END_MESSAGE_MAP()
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_nIDHelp(nIDTemplate), m_pParentWnd(pParentWnd) {}
+
+CDialog::~CDialog() = default;
+
+namespace {
+
+// A template placed without DS_CENTER at 0,0 is centred by the framework:
+// over its owner when it has one, else in the screen's work area, and kept
+// inside the work area either way.
+void Centre(QWidget* dialog, QWidget* owner) {
+  QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  const QRect around = owner != nullptr && owner->isVisible() ? owner->frameGeometry() : area;
+  QRect frame(QPoint(0, 0), dialog->frameSize().expandedTo(dialog->size()));
+  frame.moveCenter(around.center());
+  frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() - frame.width() + 1)));
+  frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1)));
+  dialog->move(frame.topLeft());
+}
+
+}  // namespace
+
+INT_PTR CDialog::DoModal() {
+  const auto dialog = fw::LoadDialogTemplate(m_nIDHelp);
+  if (!dialog) return -1;
+  CWnd* parent = m_pParentWnd;
+  if (parent == nullptr && AfxGetApp() != nullptr && AfxGetApp()->m_pMainWnd != this) {
+    parent = AfxGetApp()->m_pMainWnd;
+  }
+  QWidget* parent_widget =
+      parent != nullptr && parent->m_hWnd != nullptr ? parent->m_hWnd->widget() : nullptr;
+  window_ = fw::CreateDialogWindow(*dialog, this, parent_widget);
+  QWidget* widget = window_->widget();
+  result_ = -1;
+  ended_ = false;
+
+  if (OnInitDialog()) {
+    // The first tab stop gets the focus, as after WM_INITDIALOG.
+    for (const auto& child : window_->children()) {
+      if (child->widget()->focusPolicy() == Qt::StrongFocus && child->widget()->isVisible()) {
+        child->widget()->setFocus(Qt::TabFocusReason);
+        break;
+      }
+    }
+  }
+  if (!ended_) {
+    Centre(widget, parent_widget);
+    static_cast<QDialog*>(widget)->exec();
+  }
+  window_.reset();
+  if (AfxGetApp() != nullptr && AfxGetApp()->m_pMainWnd == this) AfxGetApp()->m_pMainWnd = nullptr;
+  return result_;
+}
+
+void CDialog::EndDialog(int nResult) {
+  result_ = nResult;
+  ended_ = true;
+  if (window_) static_cast<QDialog*>(window_->widget())->done(nResult);
+}
+
+BOOL CDialog::OnInitDialog() {
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CDialog::OnOK() {
+  UpdateData(TRUE);
+  EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+// Commands nobody in the dialog handles go on to the application object.
+BOOL CDialog::OnCmdMsg(UINT id, UINT code) {
+  if (CWnd::OnCmdMsg(id, code)) return TRUE;
+  CWinApp* app = AfxGetApp();
+  return app != nullptr && app->OnCmdMsg(id, code);
+}
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE) {
+    SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
+    return 0;
+  }
+  return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
+  if (rControl.m_hWnd != nullptr) return;
+  HWND dialog = pDX->m_pDlgWnd->m_hWnd;
+  fw::Window* control = dialog != nullptr ? dialog->Child(nIDC) : nullptr;
+  if (control == nullptr) return;
+  control->Attach(&rControl);
+  rControl.m_hWnd = control;
+}

@@ -1,0 +1,211 @@
+#include "framework/qt/dialog_window.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "framework/qt/icon.h"
+#include "framework/qt/menu.h"
+#include "framework/qt/text.h"
+#include "framework/wnd.h"
+
+namespace fw {
+
+namespace {
+
+// A static control; with SS_NOTIFY a click reaches the dialog.
+class StaticControl : public QLabel {
+ public:
+  StaticControl(bool notify, QWidget* parent) : QLabel(parent), notify_(notify) {}
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QLabel::mouseReleaseEvent(event);
+    if (notify_ && rect().contains(event->position().toPoint())) {
+      if (Window* window = Window::FromWidget(this)) window->NotifyParent(STN_CLICKED);
+    }
+  }
+
+ private:
+  bool notify_;
+};
+
+// The templates name an 8-point Windows font that Linux does not have; the
+// desktop's sans-serif font at the same size takes its place.
+QFont DialogFont(int points) {
+  QFont font(QStringLiteral("Sans Serif"), points > 0 ? points : 8);
+  font.setStyleHint(QFont::SansSerif);
+  return font;
+}
+
+DialogUnits UnitsOf(const QFont& font) {
+  const QFontMetrics metrics(font);
+  const int width = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  return {(width / 26 + 1) / 2, metrics.height()};
+}
+
+// Without SS_NOPREFIX a single '&' marks a mnemonic and "&&" is one '&'.
+QString StaticText(const std::string& text, bool no_prefix) {
+  const QString raw = ToQString(text);
+  if (no_prefix) return raw;
+  QString shown;
+  for (qsizetype i = 0; i < raw.size(); ++i) {
+    if (raw[i] == u'&' && i + 1 < raw.size()) ++i;
+    shown += raw[i];
+  }
+  return shown;
+}
+
+QWidget* CreateControl(const DialogItemTemplate& item, QWidget* parent, DialogWidget* dialog) {
+  switch (item.class_atom) {
+    case kButtonClass: {
+      auto* button = new QPushButton(ToQString(item.text), parent);
+      button->setAutoDefault(true);
+      if ((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+        button->setDefault(true);
+        dialog->set_default_button(item.id);
+      }
+      QObject::connect(button, &QPushButton::clicked, button, [button] {
+        if (Window* window = Window::FromWidget(button)) window->NotifyParent(BN_CLICKED);
+      });
+      return button;
+    }
+    case kStaticClass: {
+      auto* label = new StaticControl((item.style & SS_NOTIFY) != 0, parent);
+      if ((item.style & SS_TYPEMASK) == SS_ICON) {
+        label->setPixmap(LoadIconPixmap(item.text_ordinal));
+      } else {
+        label->setText(StaticText(item.text, (item.style & SS_NOPREFIX) != 0));
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      }
+      return label;
+    }
+    case kListBoxClass: {
+      auto* list = new QListWidget(parent);
+      list->setSelectionMode(QAbstractItemView::SingleSelection);
+      list->setUniformItemSizes(true);
+      // Windows list boxes clip a long row at the right edge: no ellipsis
+      // and, without WS_HSCROLL, no horizontal scroll bar.
+      list->setTextElideMode(Qt::ElideNone);
+      list->setWordWrap(false);
+      list->setHorizontalScrollBarPolicy((item.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded
+                                                                    : Qt::ScrollBarAlwaysOff);
+      list->setVerticalScrollBarPolicy((item.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
+                                                                  : Qt::ScrollBarAlwaysOff);
+      list->setFrameShape((item.style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
+      return list;
+    }
+    default:
+      return new QWidget(parent);  // a class no template here uses
+  }
+}
+
+}  // namespace
+
+DialogWidget::DialogWidget(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {}
+
+void DialogWidget::ShowSystemMenu(const QPoint& global_position) {
+  window_->SystemMenu()->Popup(global_position);
+}
+
+void DialogWidget::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  window_->Send(WM_PAINT);
+}
+
+// The close box is the system menu's Close.
+void DialogWidget::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  window_->Send(WM_SYSCOMMAND, SC_CLOSE);
+}
+
+// Esc.
+void DialogWidget::reject() { window_->Send(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED)); }
+
+void DialogWidget::keyPressEvent(QKeyEvent* event) {
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (plain) {
+        // A focused push button takes Enter; otherwise the default button.
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        Window* target = focused != nullptr ? Window::FromWidget(focused)
+                                            : window_->Child(default_button_);
+        if (target != nullptr && target->widget()->isEnabled()) target->NotifyParent(BN_CLICKED);
+        return;
+      }
+      break;
+    case Qt::Key_Escape:
+      if (plain) return reject();
+      break;
+    case Qt::Key_F1:
+      if (plain) {
+        window_->Send(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(ID_HELP), 0));
+        return;
+      }
+      break;
+    case Qt::Key_Space:
+      if (event->modifiers() == Qt::AltModifier) {
+        return ShowSystemMenu(mapToGlobal(QPoint(0, 0)));
+      }
+      break;
+    default:
+      break;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void DialogWidget::contextMenuEvent(QContextMenuEvent* event) {
+  QWidget* child = childAt(event->pos());
+  if (child == nullptr || qobject_cast<QLabel*>(child) != nullptr) {
+    ShowSystemMenu(event->globalPos());
+  }
+}
+
+std::unique_ptr<Window> CreateDialogWindow(const DialogTemplate& dialog, CWnd* owner,
+                                           QWidget* parent) {
+  auto* widget = new DialogWidget(parent);
+  auto window = std::make_unique<Window>(widget, owner, 0);
+  widget->set_window(window.get());
+  widget->setWindowTitle(ToQString(dialog.caption));
+  const QFont font = DialogFont(dialog.font_points);
+  widget->setFont(font);
+  const DialogUnits units = UnitsOf(font);
+
+  QWidget* previous_tab_stop = nullptr;
+  for (const DialogItemTemplate& item : dialog.items) {
+    QWidget* control = CreateControl(item, widget, widget);
+    control->setFont(font);
+    if (item.class_atom == kStaticClass && (item.style & SS_TYPEMASK) == SS_ICON) {
+      // An icon control takes the icon's own size, whatever the template says.
+      control->setGeometry(units.X(item.x), units.Y(item.y), 32, 32);
+    } else {
+      control->setGeometry(units.X(item.x), units.Y(item.y), units.X(item.cx), units.Y(item.cy));
+    }
+    if (item.class_atom == kStaticClass) {
+      control->setFocusPolicy(Qt::NoFocus);
+    } else if (item.style & WS_TABSTOP) {
+      control->setFocusPolicy(Qt::StrongFocus);
+      if (previous_tab_stop != nullptr) QWidget::setTabOrder(previous_tab_stop, control);
+      previous_tab_stop = control;
+    } else {
+      control->setFocusPolicy(Qt::ClickFocus);
+    }
+    control->setVisible((item.style & WS_VISIBLE) != 0);
+    window->AddChild(std::make_unique<Window>(control, nullptr, item.id));
+  }
+  widget->setFixedSize(units.X(dialog.cx), units.Y(dialog.cy));
+  return window;
+}
+
+}  // namespace fw

@@ -1,0 +1,89 @@
+#include "framework/list_box.h"
+
+#include <QListWidget>
+
+#include "framework/qt/text.h"
+#include "framework/qt/window.h"
+
+namespace fw {
+
+int CompareListText(const std::string& a, const std::string& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto fold = [](char c) {
+      const auto u = static_cast<unsigned char>(c);
+      return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+    };
+    const int d = fold(a[i]) - fold(b[i]);
+    if (d != 0) return d;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+namespace {
+
+constexpr int kBytesRole = Qt::UserRole;
+
+QListWidget* ListOf(const CWnd* wnd) {
+  return wnd->m_hWnd != nullptr ? qobject_cast<QListWidget*>(wnd->m_hWnd->widget()) : nullptr;
+}
+
+// The exact bytes of a row; what it shows may differ for names that are not
+// valid UTF-8.
+std::string RowBytes(const QListWidgetItem* item) {
+  const QByteArray bytes = item->data(kBytesRole).toByteArray();
+  return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+}  // namespace
+}  // namespace fw
+
+int CListBox::AddString(LPCTSTR lpszItem) {
+  QListWidget* list = fw::ListOf(this);
+  if (list == nullptr || lpszItem == nullptr) return LB_ERR;
+  const std::string bytes(lpszItem);
+  // After the last row that does not sort after the new one, so equal rows
+  // keep the order they were added in.
+  int low = 0;
+  int high = list->count();
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (fw::CompareListText(fw::RowBytes(list->item(middle)), bytes) <= 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  auto* item = new QListWidgetItem(fw::ToQString(bytes));
+  item->setData(fw::kBytesRole, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  list->insertItem(low, item);
+  return low;
+}
+
+int CListBox::GetCount() const {
+  const QListWidget* list = fw::ListOf(this);
+  return list != nullptr ? list->count() : LB_ERR;
+}
+
+int CListBox::GetCurSel() const {
+  const QListWidget* list = fw::ListOf(this);
+  return list != nullptr && list->currentRow() >= 0 ? list->currentRow() : LB_ERR;
+}
+
+int CListBox::SetCurSel(int nSelect) {
+  QListWidget* list = fw::ListOf(this);
+  if (list == nullptr || nSelect < -1 || nSelect >= list->count()) return LB_ERR;
+  list->setCurrentRow(nSelect);
+  return nSelect;
+}
+
+int CListBox::GetText(int nIndex, CString& rString) const {
+  const QListWidget* list = fw::ListOf(this);
+  if (list == nullptr || nIndex < 0 || nIndex >= list->count()) return LB_ERR;
+  rString = CString(fw::RowBytes(list->item(nIndex)));
+  return rString.GetLength();
+}
+
+void CListBox::ResetContent() {
+  if (QListWidget* list = fw::ListOf(this)) list->clear();
+}

@@ -1,0 +1,82 @@
+#include "framework/win_app.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include "framework/qt/desktop_services.h"
+#include "framework/qt/icon.h"
+#include "framework/resources.h"
+
+namespace {
+// The application object registers itself as it is constructed, before
+// main() runs, as the one instance the framework serves.
+CWinApp* the_app = nullptr;
+
+constexpr UINT kAppTitleString = 0xE000;
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWinApp::CWinApp(LPCTSTR lpszAppName) {
+  if (lpszAppName != nullptr) title_ = lpszAppName;
+  m_pszAppName = title_.c_str();
+  the_app = this;
+}
+
+CWinApp::~CWinApp() {
+  if (the_app == this) the_app = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+int CWinApp::Run() { return QApplication::exec(); }
+
+int CWinApp::ExitInstance() { return 0; }
+
+HICON CWinApp::LoadIcon(UINT nIDResource) {
+  auto& icon = icons_[nIDResource];
+  if (!icon) {
+    QPixmap pixmap = fw::LoadIconPixmap(nIDResource);
+    if (pixmap.isNull()) return nullptr;
+    icon = std::make_unique<fw::Icon>(std::move(pixmap));
+  }
+  return icon.get();
+}
+
+fw::SystemServices& CWinApp::SystemServices() {
+  if (services_ != nullptr) return *services_;
+  if (!desktop_services_) desktop_services_ = std::make_unique<fw::DesktopServices>();
+  return *desktop_services_;
+}
+
+void CWinApp::SetSystemServices(fw::SystemServices* services) { services_ = services; }
+
+CWinApp* AfxGetApp() { return the_app; }
+
+// Dialogs here host no ActiveX controls; there is nothing to prepare.
+void AfxEnableControlContainer() {}
+
+namespace fw {
+
+// Without a name of its own the title is string 0xE000 of the resources,
+// else the executable's name without its extension.
+void InitApplication(CWinApp& app, const char* executable) {
+  if (!app.title_.empty()) return;
+  app.title_ = LoadStringResource(kAppTitleString);
+  if (app.title_.empty()) {
+    app.title_ = QFileInfo(QString::fromLocal8Bit(executable)).completeBaseName().toStdString();
+  }
+  app.m_pszAppName = app.title_.c_str();
+}
+
+int RunApplication(int argc, char** argv) {
+  QApplication qt(argc, argv);
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) return 1;
+  InitApplication(*app, argc > 0 ? argv[0] : "");
+  if (app->InitInstance()) return app->Run();
+  return app->ExitInstance();
+}
+
+}  // namespace fw

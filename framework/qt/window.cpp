@@ -1,0 +1,85 @@
+#include "framework/qt/window.h"
+
+#include <QVariant>
+
+#include "framework/qt/icon.h"
+#include "framework/qt/menu.h"
+#include "framework/wnd.h"
+
+namespace fw {
+
+namespace {
+constexpr char kWindowProperty[] = "fw.window";
+}
+
+Window::Window(QWidget* widget, CWnd* owner, int id) : widget_(widget), owner_(owner), id_(id) {
+  widget->setProperty(kWindowProperty, QVariant::fromValue(static_cast<void*>(this)));
+  if (owner_ != nullptr) owner_->m_hWnd = this;
+}
+
+Window::~Window() {
+  children_.clear();
+  if (owner_ != nullptr && owner_->m_hWnd == this) owner_->m_hWnd = nullptr;
+  if (plain_) plain_->m_hWnd = nullptr;
+  // Controls die with their dialog's widget; a top-level widget is ours.
+  if (parent_ == nullptr) delete widget_.data();
+}
+
+CWnd* Window::Attachment() {
+  if (owner_ != nullptr) return owner_;
+  if (!plain_) {
+    plain_ = std::make_unique<CWnd>();
+    plain_->m_hWnd = this;
+  }
+  return plain_.get();
+}
+
+LRESULT Window::Send(UINT message, WPARAM wParam, LPARAM lParam) {
+  return Attachment()->WindowProc(message, wParam, lParam);
+}
+
+void Window::NotifyParent(UINT code) {
+  if (parent_ == nullptr) return;
+  parent_->Send(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id_), static_cast<WORD>(code)),
+                reinterpret_cast<LPARAM>(this));
+}
+
+Window* Window::AddChild(std::unique_ptr<Window> child) {
+  child->parent_ = this;
+  children_.push_back(std::move(child));
+  return children_.back().get();
+}
+
+Window* Window::Child(int id) const {
+  for (const auto& child : children_) {
+    if (child->id_ == id) return child.get();
+  }
+  return nullptr;
+}
+
+Menu* Window::SystemMenu() {
+  if (!system_menu_) system_menu_ = std::make_unique<Menu>(this);
+  return system_menu_.get();
+}
+
+HICON Window::SetIcon(HICON icon, bool big) {
+  HICON& slot = big ? big_icon_ : small_icon_;
+  const HICON previous = slot;
+  slot = icon;
+  QIcon window_icon;
+  for (HICON each : {big_icon_, small_icon_}) {
+    if (each != nullptr) window_icon.addPixmap(each->pixmap());
+  }
+  if (widget_) widget_->setWindowIcon(window_icon);
+  return previous;
+}
+
+Window* Window::FromWidget(const QWidget* widget) {
+  for (; widget != nullptr; widget = widget->parentWidget()) {
+    const QVariant value = widget->property(kWindowProperty);
+    if (value.isValid()) return static_cast<Window*>(value.value<void*>());
+  }
+  return nullptr;
+}
+
+}  // namespace fw

@@ -1,0 +1,117 @@
+#include "framework/wnd.h"
+
+#include <QPainter>
+
+#include "framework/dialog.h"
+#include "framework/qt/menu.h"
+#include "framework/qt/painter.h"
+#include "framework/qt/text.h"
+#include "framework/qt/window.h"
+#include "framework/system_services.h"
+#include "framework/win_app.h"
+
+CWnd::~CWnd() {
+  if (m_hWnd != nullptr && m_hWnd->owner() == this) m_hWnd->Attach(nullptr);
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return WindowProc(message, wParam, lParam);
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) {
+    return OnCommand(wParam, lParam) ? 0 : DefWindowProc(message, wParam, lParam);
+  }
+  if (const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(message, 0, 0)) {
+    return entry->handler(this, wParam, lParam);
+  }
+  return DefWindowProc(message, wParam, lParam);
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) { return OnCmdMsg(LOWORD(wParam), HIWORD(wParam)); }
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(WM_CLOSE);
+      return 0;
+    case WM_SETICON:
+      if (m_hWnd == nullptr) return 0;
+      return reinterpret_cast<LRESULT>(
+          m_hWnd->SetIcon(reinterpret_cast<HICON>(lParam), wParam == ICON_BIG));
+    case WM_ICONERASEBKGND:
+      if (auto* painter = reinterpret_cast<HDC>(wParam); painter != nullptr && m_hWnd != nullptr) {
+        painter->FillBackground(m_hWnd->widget());
+      }
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void CWnd::OnSysCommand(UINT nID, LPARAM lParam) { DefWindowProc(WM_SYSCOMMAND, nID, lParam); }
+
+void CWnd::OnPaint() { DefWindowProc(WM_PAINT, 0, 0); }
+
+void CWnd::DoDataExchange(CDataExchange*) {}
+
+BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
+  CDataExchange dx(this, bSaveAndValidate);
+  DoDataExchange(&dx);
+  return TRUE;
+}
+
+CWnd* CWnd::GetDlgItem(int id) const {
+  if (m_hWnd == nullptr) return nullptr;
+  fw::Window* child = m_hWnd->Child(id);
+  return child != nullptr ? child->Attachment() : nullptr;
+}
+
+CMenu* CWnd::GetSystemMenu(BOOL) const {
+  return m_hWnd != nullptr ? m_hWnd->SystemMenu()->Handle() : nullptr;
+}
+
+HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
+  return reinterpret_cast<HICON>(
+      SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
+}
+
+void CWnd::GetClientRect(RECT* rect) const {
+  *rect = RECT{};
+  if (m_hWnd == nullptr || m_hWnd->widget() == nullptr) return;
+  rect->right = m_hWnd->widget()->width();
+  rect->bottom = m_hWnd->widget()->height();
+}
+
+void CWnd::GetWindowText(CString& text) const {
+  text.Empty();
+  if (m_hWnd == nullptr || m_hWnd->widget() == nullptr) return;
+  text = CString(fw::FromQString(m_hWnd->widget()->windowTitle()));
+}
+
+BOOL CWnd::IsIconic() const {
+  return m_hWnd != nullptr && m_hWnd->widget() != nullptr && m_hWnd->widget()->isMinimized();
+}
+
+BOOL CWnd::IsWindowVisible() const {
+  return m_hWnd != nullptr && m_hWnd->widget() != nullptr && m_hWnd->widget()->isVisible();
+}
+
+int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
+  CWinApp* app = AfxGetApp();
+  const CString title = caption != nullptr ? CString(caption) : CString(app->m_pszAppName);
+  return app->SystemServices().ShowMessageBox(this, text, title.str(), type);
+}
+
+int GetSystemMetrics(int index) {
+  switch (index) {
+    case SM_CXICON:
+    case SM_CYICON:
+      return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+      return 16;
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,40 @@
+#include "framework/resources.h"
+
+#include "framework/byte_reader.h"
+
+namespace fw {
+
+std::span<const unsigned char> FindResourceData(WORD type, WORD id) {
+  const ResourceBytes module = ModuleResourceBytes();
+  ByteReader reader({module.data, module.size});
+  // Each entry: data size, header size, type, name, then the data itself,
+  // both parts padded to four bytes.
+  while (!reader.AtEnd()) {
+    const std::size_t start = reader.offset();
+    const std::uint32_t data_size = reader.U32();
+    const std::uint32_t header_size = reader.U32();
+    const auto entry_type = reader.NameOrOrdinalField();
+    const auto entry_name = reader.NameOrOrdinalField();
+    if (reader.failed() || header_size < 8) break;
+    reader.Skip(start + header_size - reader.offset());
+    const auto data = reader.Take(data_size);
+    reader.AlignTo(4);
+    if (reader.failed()) break;
+    if (entry_type.ordinal == type && entry_name.ordinal == id) return data;
+  }
+  return {};
+}
+
+std::string LoadStringResource(UINT id) {
+  // Strings live in blocks of sixteen, each a length-prefixed UTF-16 text.
+  const auto block = FindResourceData(kResourceString, static_cast<WORD>(id / 16 + 1));
+  ByteReader reader(block);
+  for (UINT index = 0; index < id % 16; ++index) reader.Skip(2u * reader.U16());
+  std::string text;
+  for (std::uint16_t length = reader.U16(); length > 0 && !reader.failed(); --length) {
+    AppendUtf8(text, reader.U16());
+  }
+  return text;
+}
+
+}  // namespace fw

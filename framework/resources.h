@@ -1,0 +1,34 @@
+// The module's compiled resources: the bytes the resource compiler wrote,
+// looked up by type and number as Windows does.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "framework/win_defs.h"
+
+namespace fw {
+
+struct ResourceBytes {
+  const unsigned char* data = nullptr;
+  std::size_t size = 0;
+};
+
+// Defined by the program's compiled resource script (generated source).
+ResourceBytes ModuleResourceBytes();
+
+inline constexpr WORD kResourceIcon = 3;
+inline constexpr WORD kResourceDialog = 5;
+inline constexpr WORD kResourceString = 6;
+inline constexpr WORD kResourceGroupIcon = 14;
+inline constexpr WORD kResourceVersion = 16;
+
+// The data of resource `id` of `type`; empty when there is none.
+std::span<const unsigned char> FindResourceData(WORD type, WORD id);
+
+// String `id` of the string table as UTF-8; empty when there is none.
+std::string LoadStringResource(UINT id);
+
+}  // namespace fw

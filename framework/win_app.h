@@ -1,0 +1,64 @@
+// CWinApp: the one application object. The framework's entry point runs
+// its InitInstance; when that returns FALSE the process ends.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "framework/cmd_target.h"
+#include "framework/win_defs.h"
+
+class CWnd;
+class CWinApp;
+
+namespace fw {
+class SystemServices;
+int RunApplication(int argc, char** argv);
+// Gives the application object its title; RunApplication does it first.
+void InitApplication(CWinApp& app, const char* executable);
+}  // namespace fw
+
+class CWinApp : public CCmdTarget {
+ public:
+  explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+  ~CWinApp() override;
+  CWinApp(const CWinApp&) = delete;
+  CWinApp& operator=(const CWinApp&) = delete;
+
+  virtual BOOL InitInstance();
+  virtual int Run();
+  virtual int ExitInstance();
+
+  // Icon `nIDResource` of the resources; loaded once and kept for the life
+  // of the application, like a shared icon on Windows.
+  HICON LoadIcon(UINT nIDResource);
+
+  CWnd* m_pMainWnd = nullptr;
+  LPCTSTR m_pszAppName = nullptr;  // the title of message boxes
+
+  fw::SystemServices& SystemServices();
+  // Test seam: answers the system's windows instead of the desktop.
+  // Pass nullptr to go back to the desktop's own.
+  void SetSystemServices(fw::SystemServices* services);
+
+ protected:
+  // Classic start-up calls that have nothing to do on this system.
+  void Enable3dControlsStatic() {}
+
+  // F1: there is no help engine to hand a help file to, so it does nothing.
+  afx_msg void OnHelp() {}
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  friend void fw::InitApplication(CWinApp& app, const char* executable);
+
+  std::string title_;
+  std::map<UINT, std::unique_ptr<fw::Icon>> icons_;
+  std::unique_ptr<fw::SystemServices> desktop_services_;
+  fw::SystemServices* services_ = nullptr;
+};
+
+CWinApp* AfxGetApp();
+void AfxEnableControlContainer();

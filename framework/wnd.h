@@ -1,0 +1,49 @@
+// CWnd: a window, as the dialogs see it. Messages sent to it run through
+// the class's message map and then the default processing.
+#pragma once
+
+#include <memory>
+
+#include "framework/cmd_target.h"
+#include "framework/cstring.h"
+#include "framework/win_defs.h"
+
+class CDataExchange;
+class CMenu;
+
+class CWnd : public CCmdTarget {
+ public:
+  CWnd() = default;
+  ~CWnd() override;
+  CWnd(const CWnd&) = delete;
+  CWnd& operator=(const CWnd&) = delete;
+
+  HWND m_hWnd = nullptr;
+  HWND GetSafeHwnd() const { return m_hWnd; }
+
+  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  CWnd* GetDlgItem(int id) const;
+  CMenu* GetSystemMenu(BOOL bRevert) const;
+  HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+  void GetClientRect(RECT* rect) const;
+  void GetWindowText(CString& text) const;
+  BOOL IsIconic() const;
+  BOOL IsWindowVisible() const;
+  int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = MB_OK);
+
+  // Entry point for every message the window receives.
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+ protected:
+  virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+  virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual void DoDataExchange(CDataExchange* pDX);
+  BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+
+  afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+  afx_msg void OnPaint();
+
+  friend class CDataExchange;
+};
+
+int GetSystemMetrics(int index);

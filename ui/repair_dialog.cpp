@@ -1,0 +1,131 @@
+#include "ui/repair_dialog.h"
+
+#include "build_settings.h"
+#include "engine/file_repair.h"
+#include "engine/repair_batch.h"
+#include "engine/report_line.h"
+#include "ui/about_dialog.h"
+#include "ui/list_box_queue.h"
+
+namespace {
+
+constexpr char kDisclaimer[] =
+    "This software fixes the incorrect labelling on Pinnacle DV AVI files as made\n"
+    "by the Pinnacle DV500 Video editing board. It changes the labelling from\n"
+    "'DVSD' to 'dvsd' which makes the files readable by a lot more software.\n"
+    "\n"
+    "NOTE: This program is provided in AS-IS condition and can not be guaranteed to\n"
+    "work. You use it on your own risk and I will not be held responsible for any loss\n"
+    "of Video data. This software modifies the files inline, and it is up to you, the user,\n"
+    "to make any backups. That said, this program has never failed me yet!\n"
+    "\n"
+    "- " VORNAK_AUTHOR " (" VORNAK_HOME_PAGE_HOST ")";
+
+constexpr char kHomePageUrl[] = "http://" VORNAK_HOME_PAGE_HOST "/?From=Ostrel";
+constexpr char kVendorUrl[] = "http://" VORNAK_VENDOR_HOST;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CRepairDialog, CDialog)
+  ON_WM_SYSCOMMAND()
+  ON_WM_PAINT()
+  ON_WM_QUERYDRAGICON()
+  ON_BN_CLICKED(IDC_SELECT_FILES, OnSelectFiles)
+  ON_BN_CLICKED(IDC_HOME_PAGE_LINK, OnHomePageLink)
+  ON_STN_CLICKED(IDC_VENDOR_ICON, OnVendorIcon)
+END_MESSAGE_MAP()
+
+CRepairDialog::CRepairDialog(CWnd* pParent) : CDialog(IDD, pParent) {
+  m_hIcon = AfxGetApp()->LoadIcon(IDI_PROGRAM_ICON);
+}
+
+void CRepairDialog::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_PROGRESS_LIST, m_progressList);
+  DDX_Control(pDX, IDC_FILE_LIST, m_fileList);
+}
+
+BOOL CRepairDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+
+  // The window is not shown yet: the disclaimer comes first.
+  MessageBox(kDisclaimer, AfxGetApp()->m_pszAppName, MB_OK);
+
+  CMenu* pSysMenu = GetSystemMenu(FALSE);
+  if (pSysMenu != nullptr) {
+    CString strAboutMenu;
+    strAboutMenu.LoadString(IDS_ABOUT_MENU_ITEM);
+    if (!strAboutMenu.IsEmpty()) {
+      pSysMenu->AppendMenu(MF_SEPARATOR);
+      pSysMenu->AppendMenu(MF_STRING, IDM_ABOUT, strAboutMenu);
+    }
+  }
+
+  SetIcon(m_hIcon, TRUE);
+  SetIcon(m_hIcon, FALSE);
+  return TRUE;
+}
+
+void CRepairDialog::OnSysCommand(UINT nID, LPARAM lParam) {
+  if ((nID & 0xFFF0) == IDM_ABOUT) {
+    CAboutDialog dlgAbout;
+    dlgAbout.DoModal();
+  } else {
+    CDialog::OnSysCommand(nID, lParam);
+  }
+}
+
+// Only a minimised window paints its own icon; the rest is the default.
+void CRepairDialog::OnPaint() {
+  if (IsIconic()) {
+    CPaintDC dc(this);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+
+    const int cxIcon = GetSystemMetrics(SM_CXICON);
+    const int cyIcon = GetSystemMetrics(SM_CYICON);
+    RECT rect;
+    GetClientRect(&rect);
+    const int x = static_cast<int>(rect.right - rect.left - cxIcon + 1) / 2;
+    const int y = static_cast<int>(rect.bottom - rect.top - cyIcon + 1) / 2;
+    dc.DrawIcon(x, y, m_hIcon);
+  } else {
+    CDialog::OnPaint();
+  }
+}
+
+HCURSOR CRepairDialog::OnQueryDragIcon() { return m_hIcon; }
+
+void CRepairDialog::OnSelectFiles() {
+  CFileDialog dlg(TRUE, ".avi", nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT,
+                  "AVI files|*.AVI||", this);
+  CString selection;
+  dlg.m_ofn.lpstrFile = selection.GetBuffer(kSelectionBufferLength);
+  dlg.m_ofn.nMaxFile = kSelectionBufferLength;
+
+  if (dlg.DoModal() == IDOK) {
+    for (POSITION pos = dlg.GetStartPosition(); pos != nullptr;) {
+      m_fileList.AddString(dlg.GetNextPathName(pos));
+    }
+  }
+  selection.ReleaseBuffer(0);
+}
+
+void CRepairDialog::OnHomePageLink() {
+  ShellExecute(nullptr, "open", kHomePageUrl, nullptr, nullptr, SW_SHOW);
+}
+
+void CRepairDialog::OnVendorIcon() {
+  ShellExecute(nullptr, "open", kVendorUrl, nullptr, nullptr, SW_SHOW);
+}
+
+void CRepairDialog::OnOK() {
+  ListBoxQueue queue(m_fileList);
+  vornak::RunRepairBatch(queue, [this](const std::string& path) { RepairFile(CString(path)); });
+}
+
+void CRepairDialog::RepairFile(const CString& path) {
+  const vornak::RepairOutcome outcome = vornak::RepairLabelsInFile(path.str());
+  if (const auto line = vornak::ReportLine(outcome, path.str())) {
+    m_progressList.AddString(line->c_str());
+  }
+}

@@ -1,0 +1,36 @@
+// The main dialog: the file queue, the progress log and the buttons that
+// drive them.
+#pragma once
+
+#include "framework/framework.h"
+#include "resource.h"
+
+class CRepairDialog : public CDialog {
+ public:
+  explicit CRepairDialog(CWnd* pParent = nullptr);
+  enum { IDD = IDD_MAIN_DIALOG };
+
+  // The selection buffer the file dialog starts with, in characters.
+  static constexpr int kSelectionBufferLength = 1024;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;  // "Go do it!": the repair batch
+
+  afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+  afx_msg void OnPaint();
+  afx_msg HCURSOR OnQueryDragIcon();
+  afx_msg void OnSelectFiles();
+  afx_msg void OnHomePageLink();
+  afx_msg void OnVendorIcon();
+
+  // Repairs one file and appends its report line to the progress log.
+  void RepairFile(const CString& path);
+
+  DECLARE_MESSAGE_MAP()
+
+  CListBox m_progressList;
+  CListBox m_fileList;
+  HICON m_hIcon;
+};
