@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds Vornak and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "Vornak needs a graphical desktop and none is attached here (DISPLAY is not set);" \
+       "on a machine without one, repair files with build/default/cli/vornak-repair instead." >&2
+  exit 1
+fi
+exec build/default/ui/vornak "$@"

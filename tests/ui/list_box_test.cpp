@@ -1,0 +1,44 @@
+// The list boxes keep their rows in case-insensitive order, duplicates
+// included, and hand back exactly the bytes they were given.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "modal_driver.h"
+#include "scripted_desktop.h"
+#include "ui/repair_dialog.h"
+
+namespace vornak::testing {
+namespace {
+
+TEST(ListBox, InsertsAtTheCaseInsensitiveSortedPlace) {
+  ScriptedDesktop desktop;
+  CRepairDialog dialog;
+  RunModal(dialog, [&](fw::Window* main) {
+    auto* list = static_cast<CListBox*>(main->Child(IDC_FILE_LIST)->Attachment());
+    for (const char* row : {"cherry", "Banana", "apple", "Apple", "banana", "apple", "\xff\xfe.avi"}) {
+      list->AddString(row);
+    }
+    EXPECT_EQ(Rows(main, IDC_FILE_LIST),
+              (std::vector<std::string>{"apple", "Apple", "apple", "Banana", "banana", "cherry",
+                                        "\xff\xfe.avi"}));
+    EXPECT_EQ(list->SetCurSel(6), 6);
+    EXPECT_EQ(list->GetCurSel(), 6);
+    EXPECT_EQ(list->SetCurSel(7), LB_ERR);
+    CString text;
+    EXPECT_EQ(list->GetText(7, text), LB_ERR);
+    list->ResetContent();
+    EXPECT_EQ(list->GetCount(), 0);
+  });
+}
+
+TEST(ListOrder, FoldsOnlyLetters) {
+  EXPECT_LT(fw::CompareListText("apple", "Banana"), 0);
+  EXPECT_EQ(fw::CompareListText("APPLE", "apple"), 0);
+  EXPECT_LT(fw::CompareListText("Updated 10 x", "Updated 2 x"), 0);
+  EXPECT_LT(fw::CompareListText("a", "ab"), 0);
+  EXPECT_LT(fw::CompareListText("_", "Z"), 0) << "letters compare as lower case";
+}
+
+}  // namespace
+}  // namespace vornak::testing
