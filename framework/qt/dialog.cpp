@@ -1,6 +1,6 @@
 #include "framework/dialog.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
 
 #include "framework/dialog_template.h"
@@ -23,7 +23,7 @@ namespace {
 // over its owner when it has one, else in the screen's work area, and kept
 // inside the work area either way.
 void Centre(QWidget* dialog, QWidget* owner) {
-  QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+  QScreen* screen = owner != nullptr ? owner->screen() : QApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect area = screen->availableGeometry();
   const QRect around = owner != nullptr && owner->isVisible() ? owner->frameGeometry() : area;
@@ -45,6 +45,10 @@ INT_PTR CDialog::DoModal() {
   }
   QWidget* parent_widget =
       parent != nullptr && parent->m_hWnd != nullptr ? parent->m_hWnd->widget() : nullptr;
+  // With no owner named, the dialog on top owns it, as on Windows.
+  if (parent_widget == nullptr && AfxGetApp() != nullptr && AfxGetApp()->m_pMainWnd != this) {
+    parent_widget = QApplication::activeModalWidget();
+  }
   window_ = fw::CreateDialogWindow(*dialog, this, parent_widget);
   QWidget* widget = window_->widget();
   result_ = -1;

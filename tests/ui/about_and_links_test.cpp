@@ -1,0 +1,95 @@
+// The About box from the system menu, and the two web links.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include "build_settings.h"
+#include "framework/qt/menu.h"
+#include "modal_driver.h"
+#include "scripted_desktop.h"
+#include "ui/repair_dialog.h"
+
+namespace vornak::testing {
+namespace {
+
+std::vector<std::string> LabelTexts(QWidget* window) {
+  std::vector<std::string> texts;
+  for (QLabel* label : window->findChildren<QLabel*>()) {
+    if (!label->text().isEmpty()) texts.push_back(label->text().toStdString());
+  }
+  return texts;
+}
+
+TEST(AboutBox, OpensFromTheSystemMenuAndLeavesTheMainDialogOpen) {
+  ScriptedDesktop desktop;
+  CRepairDialog dialog;
+  bool about_seen = false;
+  RunModal(dialog, [&](fw::Window* main) {
+    // Alt+Space shows the dialog's own system menu.
+    QTest::keyClick(main->widget(), Qt::Key_Space, Qt::AltModifier);
+    QMenu* menu = main->SystemMenu()->menu();
+    ASSERT_TRUE(menu->isVisible());
+    QAction* about = menu->actions().back();
+    EXPECT_EQ(about->text(), "&About Vornak...");
+
+    QTimer::singleShot(0, [&] {
+      fw::Window* box = TopDialog();
+      ASSERT_NE(box, nullptr);
+      ASSERT_NE(box, main) << "the About box is modal over the main dialog";
+      about_seen = true;
+      EXPECT_EQ(box->widget()->windowTitle(), "About Vornak");
+      EXPECT_EQ(box->widget()->parentWidget(), main->widget());
+      EXPECT_EQ(LabelTexts(box->widget()),
+                (std::vector<std::string>{"Vornak Version 1.0",
+                                          "Free software. Keep backups of your clips."}));
+      auto* ok = qobject_cast<QPushButton*>(Control(box, IDOK));
+      ASSERT_NE(ok, nullptr);
+      EXPECT_TRUE(ok->isDefault());
+      QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    menu->hide();
+    about->trigger();
+    EXPECT_EQ(TopDialog(), main) << "the main dialog is still up";
+  });
+  EXPECT_TRUE(about_seen);
+}
+
+TEST(AboutBox, EscAndTheCloseBoxEndIt) {
+  for (const bool by_close_box : {false, true}) {
+    SCOPED_TRACE(by_close_box ? "close box" : "Esc");
+    ScriptedDesktop desktop;
+    CRepairDialog dialog;
+    RunModal(dialog, [&](fw::Window* main) {
+      QTimer::singleShot(0, [&] {
+        fw::Window* box = TopDialog();
+        ASSERT_NE(box, main);
+        if (by_close_box) {
+          box->widget()->close();
+        } else {
+          QTest::keyClick(box->widget(), Qt::Key_Escape);
+        }
+      });
+      main->Send(WM_SYSCOMMAND, IDM_ABOUT);
+      EXPECT_EQ(TopDialog(), main);
+    });
+  }
+}
+
+TEST(Links, HomePageButtonAndVendorIconOpenTheirPages) {
+  ScriptedDesktop desktop;
+  CRepairDialog dialog;
+  RunModal(dialog, [&](fw::Window* main) {
+    QTest::mouseClick(Control(main, IDC_HOME_PAGE_LINK), Qt::LeftButton);
+    QTest::mouseClick(Control(main, IDC_VENDOR_ICON), Qt::LeftButton);
+    EXPECT_EQ(TopDialog(), main);
+  });
+  EXPECT_EQ(desktop.opened,
+            (std::vector<std::string>{"open http://" VORNAK_HOME_PAGE_HOST "/?From=Ostrel",
+                                      "open http://" VORNAK_VENDOR_HOST}));
+}
+
+}  // namespace
+}  // namespace vornak::testing
