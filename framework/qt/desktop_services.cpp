@@ -48,6 +48,7 @@ bool DesktopServices::ChooseFilesToOpen(const OpenFileRequest& request,
   // Names typed in need not exist, as on Windows without "file must exist".
   dialog.setFileMode(request.allow_multiple ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
   dialog.setNameFilters(QtNameFilters(request.filter_text));
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setDefaultSuffix(ToQString(request.default_extension));
   if (dialog.exec() != QDialog::Accepted) return false;
   for (const QString& path : dialog.selectedFiles()) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "framework/qt/icon.h"
 #include "framework/qt/menu.h"
@@ -154,11 +155,6 @@ void DialogWidget::keyPressEvent(QKeyEvent* event) {
         return;
       }
       break;
-    case Qt::Key_Space:
-      if (event->modifiers() == Qt::AltModifier) {
-        return ShowSystemMenu(mapToGlobal(QPoint(0, 0)));
-      }
-      break;
     default:
       break;
   }
@@ -205,6 +201,10 @@ std::unique_ptr<Window> CreateDialogWindow(const DialogTemplate& dialog, CWnd* o
     window->AddChild(std::make_unique<Window>(control, nullptr, item.id));
   }
   widget->setFixedSize(units.X(dialog.cx), units.Y(dialog.cy));
+  // A shortcut, so that a focused button does not take the Space for itself.
+  auto* system_menu_key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), widget);
+  QObject::connect(system_menu_key, &QShortcut::activated, widget,
+                   [widget] { widget->ShowSystemMenu(widget->mapToGlobal(QPoint(0, 0))); });
   return window;
 }
 

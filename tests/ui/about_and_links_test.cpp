@@ -28,8 +28,9 @@ TEST(AboutBox, OpensFromTheSystemMenuAndLeavesTheMainDialogOpen) {
   CRepairDialog dialog;
   bool about_seen = false;
   RunModal(dialog, [&](fw::Window* main) {
-    // Alt+Space shows the dialog's own system menu.
-    QTest::keyClick(main->widget(), Qt::Key_Space, Qt::AltModifier);
+    // Alt+Space shows the dialog's own system menu, even over a focused button.
+    ASSERT_TRUE(Control(main, IDC_SELECT_FILES)->hasFocus());
+    QTest::keyClick(Control(main, IDC_SELECT_FILES), Qt::Key_Space, Qt::AltModifier);
     QMenu* menu = main->SystemMenu()->menu();
     ASSERT_TRUE(menu->isVisible());
     QAction* about = menu->actions().back();
@@ -44,7 +45,7 @@ TEST(AboutBox, OpensFromTheSystemMenuAndLeavesTheMainDialogOpen) {
       EXPECT_EQ(box->widget()->parentWidget(), main->widget());
       EXPECT_EQ(LabelTexts(box->widget()),
                 (std::vector<std::string>{"Vornak Version 1.0",
-                                          "Free software. Keep backups of your clips."}));
+                                          "Back up your clips first."}));
       auto* ok = qobject_cast<QPushButton*>(Control(box, IDOK));
       ASSERT_NE(ok, nullptr);
       EXPECT_TRUE(ok->isDefault());
