@@ -19,4 +19,10 @@ std::optional<std::string> ReportLine(const RepairOutcome& outcome,
   return std::nullopt;
 }
 
+std::optional<std::string> DryRunLine(const RepairOutcome& outcome, std::string_view path) {
+  if (outcome.status != RepairStatus::kRepaired) return std::nullopt;
+  return "Would update " + std::to_string(outcome.labels_rewritten) + " DVSD->dvsd in " +
+         std::string(path);
+}
+
 }  // namespace vornak

@@ -15,4 +15,7 @@ namespace vornak {
 std::optional<std::string> ReportLine(const RepairOutcome& outcome,
                                       std::string_view path);
 
+// "Would update N DVSD->dvsd in PATH" for a dry run that found labels.
+std::optional<std::string> DryRunLine(const RepairOutcome& outcome, std::string_view path);
+
 }  // namespace vornak

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/dry_run.h"
 #include "engine/file_repair.h"
 #include "support/label_fixture.h"
 #include "support/temp_dir.h"
@@ -41,6 +42,11 @@ TEST_P(ReachTest, RewritesExactlyTheReachableLabels) {
   const std::string path = dir.File("clip.avi");
   const std::string before = LabelImage(c.size, c.plants);
   WriteBytes(path, before);
+
+  // The dry run predicts the repair exactly and writes nothing.
+  const RepairOutcome predicted = CheckLabelsInFile(path);
+  EXPECT_EQ(predicted.labels_rewritten, static_cast<int>(c.repaired.size()));
+  EXPECT_EQ(ReadBytes(path), before);
 
   std::FILE* ticks = std::tmpfile();
   ASSERT_NE(ticks, nullptr);

@@ -1,0 +1,16 @@
+// What vornak-repair prints for one file: report lines on standard output,
+// failures on standard error.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "engine/file_repair.h"
+
+namespace vornak::cli {
+
+// Prints the outcome of one file; returns false when the file failed.
+bool PrintOutcome(const std::string& path, const RepairOutcome& outcome, bool dry_run,
+                  bool verbose, std::FILE* out, std::FILE* err);
+
+}  // namespace vornak::cli
