@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Draws res/vornak.ico: a 32x32, 16-colour icon (a film frame whose label
-tag turns from upper to lower case). Run it again after changing the art."""
+"""Draws res/vornak.ico, a 32x32 16-colour icon (a film frame whose label
+tag turns from upper to lower case), and the same picture as res/vornak.png
+for the Linux desktop. Run it again after changing the art."""
 import struct
 import sys
+import zlib
 
 # The standard 16-colour palette, as (blue, green, red).
 PALETTE = [
@@ -69,5 +71,29 @@ def main(path):
         out.write(directory + image)
 
 
+def write_png(path):
+    rows = draw()
+    raw = b''
+    for row in rows:
+        raw += b'\0'
+        for c in row:
+            if c is None:
+                raw += bytes((0, 0, 0, 0))
+            else:
+                b, g, r = PALETTE[c]
+                raw += bytes((r, g, b, 255))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body))
+
+    header = struct.pack('>IIBBBBB', 32, 32, 8, 6, 0, 0, 0)
+    with open(path, 'wb') as out:
+        out.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) +
+                  chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
 if __name__ == '__main__':
-    main(sys.argv[1] if len(sys.argv) > 1 else 'res/vornak.ico')
+    folder = sys.argv[1] if len(sys.argv) > 1 else 'res'
+    main(folder + '/vornak.ico')
+    write_png(folder + '/vornak.png')

@@ -1,0 +1,22 @@
+# A resource script with a syntax error must fail to compile, and the error
+# must name the file and the line, as the build shows it.
+file(READ "${SCRIPT}" text)
+string(REPLACE "    IDS_ABOUT_MENU_ITEM     \"&About Vornak...\"" "    IDS_ABOUT_MENU_ITEM     &About" text "${text}")
+file(MAKE_DIRECTORY "${WORK}")
+file(WRITE "${WORK}/broken.rc" "${text}")
+string(FIND "${text}" "IDS_ABOUT_MENU_ITEM     &About" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the test could not plant its error; has the script changed?")
+endif()
+string(SUBSTRING "${text}" 0 ${at} head)
+string(REGEX MATCHALL "\n" newlines "${head}")
+list(LENGTH newlines line)
+math(EXPR line "${line} + 1")
+execute_process(COMMAND ${WINDRES} ${FLAGS} "${WORK}/broken.rc" "${WORK}/broken.res"
+                RESULT_VARIABLE result ERROR_VARIABLE errors OUTPUT_VARIABLE output)
+if(result EQUAL 0)
+  message(FATAL_ERROR "a broken resource script compiled")
+endif()
+if(NOT "${errors}${output}" MATCHES "broken.rc:${line}:")
+  message(FATAL_ERROR "the error does not name broken.rc:${line}:\n${errors}${output}")
+endif()
