@@ -2,7 +2,9 @@
 
 #include <cerrno>
 
+#include "file_stream.h"
 #include "label_patcher.h"
+#include "label_scan.h"
 #include "platform_file.h"
 
 namespace vornak {
@@ -16,16 +18,25 @@ RepairOutcome RepairLabelsInFile(const std::string& path, std::FILE* progress) {
     outcome.error = file.error;
     return outcome;
   }
+  // The stream's 4 KiB buffer lives here: the C library then neither
+  // allocates one nor asks the file system for its block size.
+  char buffer[4096];
+  std::setvbuf(file.stream, buffer, _IOFBF, sizeof buffer);
   return RepairLabelsInStream(file.stream, progress);
 }
 
 RepairOutcome RepairLabelsInStream(std::FILE* stream, std::FILE* progress) {
   RepairOutcome outcome;
-  int step;
+  // The steps of PatchNextLabel over one stream view, so the position is
+  // carried from step to step instead of asked of the stream each time.
+  // Seeking to the start first also tells the C library where the stream
+  // is, which lets later seeks inside its buffer skip a re-read.
+  FileStream file(stream, 0);
   errno = 0;
-  while ((step = PatchNextLabel(stream, kLabelPattern, kReplacementLabel,
-                                progress)) == kLabelRewritten) {
-    ++outcome.labels_rewritten;
+  int step = file.Seek(0) ? kLabelRewritten : kLabelWriteFailed;
+  while (step == kLabelRewritten) {
+    step = ScanNextLabel(file, kLabelPattern, kReplacementLabel, progress);
+    if (step == kLabelRewritten) ++outcome.labels_rewritten;
   }
   const int step_error = step == kLabelWriteFailed ? errno : 0;
 

@@ -25,8 +25,8 @@ struct RepairOutcome {
 RepairOutcome RepairLabelsInFile(const std::string& path,
                                  std::FILE* progress = stdout);
 
-// The steps and the close for a stream that is already open for update;
-// the stream is closed before it returns.
+// The steps, from the start of the stream, and the close for a stream
+// that is already open for update; the stream is closed before it returns.
 RepairOutcome RepairLabelsInStream(std::FILE* stream, std::FILE* progress);
 
 }  // namespace vornak

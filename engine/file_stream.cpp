@@ -4,15 +4,18 @@
 
 namespace vornak {
 
-std::int64_t FileStream::Position() const { return TellStream(stream_); }
-
 bool FileStream::WriteAt(std::int64_t offset, const char* bytes, std::size_t n) {
-  return SeekStream(stream_, offset, SEEK_SET) == 0 &&
-         std::fwrite(bytes, n, 1, stream_) == 1 && std::fflush(stream_) == 0;
+  if (SeekStream(stream_, offset, SEEK_SET) != 0) return false;
+  position_ = offset;
+  if (std::fwrite(bytes, n, 1, stream_) != 1 || std::fflush(stream_) != 0) return false;
+  position_ += static_cast<std::int64_t>(n);
+  return true;
 }
 
 bool FileStream::Seek(std::int64_t offset) {
-  return SeekStream(stream_, offset, SEEK_SET) == 0;
+  if (SeekStream(stream_, offset, SEEK_SET) != 0) return false;
+  position_ = offset;
+  return true;
 }
 
 }  // namespace vornak

@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   qt6-base-dev fonts-dejavu-core
   binutils-mingw-w64-x86-64 mingw-w64-common
-  xvfb xdotool imagemagick xauth
+  xvfb xdotool imagemagick xauth time
   ffmpeg
 )
 

@@ -1,0 +1,211 @@
+// Measures the repair against the least work any tool could do, in one
+// run, and prints the ratios. Standard output is silenced while it runs
+// (the repair's progress ticks go there); the report goes to standard error.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <cstring>
+#include <iostream>
+#include <map>
+
+#include "bench_files.h"
+#include "engine/file_repair.h"
+#include "framework/qt/window.h"
+#include "framework/system_services.h"
+#include "ui/repair_app.h"
+#include "ui/repair_dialog.h"
+
+extern char** environ;
+
+namespace vornak::bench {
+namespace {
+
+constexpr int kFileCount = 10000;
+
+// Open, one read of the first block, one positioned write per label, close.
+void BaselineRepair(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR);
+  char block[4096];
+  const ssize_t n = ::read(fd, block, sizeof block);
+  const std::size_t window = n < 1024 ? static_cast<std::size_t>(n > 0 ? n : 0) : 1024;
+  for (std::size_t i = 0; i + 4 <= window; ++i) {
+    if (std::memcmp(block + i, "DVSD", 4) == 0) {
+      if (::pwrite(fd, "dvsd", 4, static_cast<off_t>(i)) != 4) std::abort();
+      i += 3;
+    }
+  }
+  ::close(fd);
+}
+
+const CaptureFolder& SmallFiles() {
+  static const CaptureFolder folder(kFileCount);
+  return folder;
+}
+
+void BM_Baseline_10000Files(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    SmallFiles().RestoreAll();
+    state.ResumeTiming();
+    for (const std::string& path : SmallFiles().paths()) BaselineRepair(path);
+  }
+}
+
+void BM_Engine_10000Files(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    SmallFiles().RestoreAll();
+    state.ResumeTiming();
+    for (const std::string& path : SmallFiles().paths()) {
+      benchmark::DoNotOptimize(RepairLabelsInFile(path));
+    }
+  }
+}
+
+void RepairOneFile(benchmark::State& state, std::int64_t size) {
+  testing::TempDir dir;
+  const std::string path = dir.File("capture.avi");
+  testing::WriteBytes(path, CaptureHead());
+  if (::truncate(path.c_str(), size) != 0) std::abort();
+  for (auto _ : state) {
+    state.PauseTiming();
+    RestoreLabels(path);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(RepairLabelsInFile(path));
+  }
+}
+
+void BM_Engine_4KiBFile(benchmark::State& state) { RepairOneFile(state, 4096); }
+void BM_Engine_8GiBSparseFile(benchmark::State& state) {
+  RepairOneFile(state, std::int64_t{8} << 30);
+}
+
+// The disclaimer is answered at once; nothing else is asked.
+class SilentDesktop : public fw::SystemServices {
+ public:
+  int ShowMessageBox(CWnd*, const std::string&, const std::string&, UINT) override { return IDOK; }
+  bool ChooseFilesToOpen(const fw::OpenFileRequest&, std::vector<std::string>&) override {
+    return false;
+  }
+  bool OpenDocument(const std::string&, const std::string&) override { return false; }
+};
+
+// "Go do it!" over 10,000 queued rows, inside the real (headless) dialog.
+void BM_Dialog_10000Rows(benchmark::State& state) {
+  SilentDesktop desktop;
+  theApp.SetSystemServices(&desktop);
+  CRepairDialog dialog;
+  QTimer::singleShot(0, [&] {
+    fw::Window* main = fw::Window::FromWidget(QApplication::activeModalWidget());
+    auto* queue = static_cast<CListBox*>(main->Child(IDC_FILE_LIST)->Attachment());
+    auto* log = static_cast<CListBox*>(main->Child(IDC_PROGRESS_LIST)->Attachment());
+    for (auto _ : state) {
+      state.PauseTiming();
+      SmallFiles().RestoreAll();
+      log->ResetContent();
+      for (const std::string& path : SmallFiles().paths()) queue->AddString(path.c_str());
+      state.ResumeTiming();
+      main->Send(WM_COMMAND, IDOK);
+    }
+    main->Send(WM_COMMAND, IDCANCEL);
+  });
+  dialog.DoModal();
+  theApp.SetSystemServices(nullptr);
+}
+
+// The engine alone, with its progress ticks, as the dialog runs it.
+void BM_EngineWithTicks_10000Files(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    SmallFiles().RestoreAll();
+    state.ResumeTiming();
+    for (const std::string& path : SmallFiles().paths()) {
+      benchmark::DoNotOptimize(RepairLabelsInFile(path, stdout));
+    }
+  }
+}
+
+BENCHMARK(BM_Baseline_10000Files)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_Engine_10000Files)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_Engine_4KiBFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Engine_8GiBSparseFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineWithTicks_10000Files)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_Dialog_10000Rows)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// Keeps each benchmark's time per iteration for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration) {
+        times[run.run_name.function_name] = run.GetAdjustedRealTime();
+      }
+    }
+  }
+  std::map<std::string, double> times;
+};
+
+// Peak resident memory of one vornak-repair run over `paths`, in KiB, as
+// GNU time reports it. (Measured from here, a spawned child would carry
+// this process's own peak across its exec.)
+long PeakMemoryKiB(const char* program, const std::vector<std::string>& paths) {
+  testing::TempDir dir;
+  const std::string report = dir.File("peak");
+  std::vector<std::string> words{"/usr/bin/time", "-f", "%M", "-o", report, program};
+  words.insert(words.end(), paths.begin(), paths.end());
+  std::vector<char*> args;
+  for (std::string& word : words) args.push_back(word.data());
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  const std::string text = testing::ReadBytes(report);
+  return text.empty() ? -1 : std::stol(text);
+}
+
+}  // namespace
+}  // namespace vornak::bench
+
+int main(int argc, char** argv) {
+  using namespace vornak::bench;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication qt(argc, argv);
+  fw::InitApplication(theApp, "vornak");
+  benchmark::Initialize(&argc, argv);
+
+  // The ticks go to standard output; the report goes to standard error.
+  std::fflush(stdout);
+  const int null_fd = ::open("/dev/null", O_WRONLY);
+  ::dup2(null_fd, 1);
+  RatioReporter reporter;
+  reporter.SetOutputStream(&std::cerr);
+  reporter.SetErrorStream(&std::cerr);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  auto& t = reporter.times;
+  auto ratio = [&t](const char* a, const char* b) { return t.count(a) && t.count(b) ? t[a] / t[b] : 0.0; };
+  std::cerr << "\nRatios (goal in brackets):\n"
+            << "  engine / baseline, per file        " << ratio("BM_Engine_10000Files", "BM_Baseline_10000Files") << "  [<= 2]\n"
+            << "  8 GiB sparse file / 4 KiB file     " << ratio("BM_Engine_8GiBSparseFile", "BM_Engine_4KiBFile") << "  [<= 1.2]\n"
+            << "  dialog batch / engine alone        " << ratio("BM_Dialog_10000Rows", "BM_EngineWithTicks_10000Files") << "  [<= 2]\n";
+
+  SmallFiles().RestoreAll();
+  const long many = PeakMemoryKiB(VORNAK_REPAIR, SmallFiles().paths());
+  SmallFiles().RestoreAll();
+  const long one = PeakMemoryKiB(VORNAK_REPAIR, {SmallFiles().paths().front()});
+  std::cerr << "  vornak-repair peak memory, 10,000 files / 1 file   " << many << " KiB / " << one
+            << " KiB = " << (one > 0 ? static_cast<double>(many) / static_cast<double>(one) : 0.0) << "\n";
+  return 0;
+}
