@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ cpp pkg-config
+  cmake ninja-build g++ cpp pkg-config dpkg-dev file
   googletest libgtest-dev libbenchmark-dev
   qt6-base-dev fonts-dejavu-core
   binutils-mingw-w64-x86-64 mingw-w64-common
