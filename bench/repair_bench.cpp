@@ -56,16 +56,18 @@ void BM_Baseline_10000Files(benchmark::State& state) {
   }
 }
 
-void BM_Engine_10000Files(benchmark::State& state) {
+void RepairSmallFiles(benchmark::State& state, std::FILE* progress) {
   for (auto _ : state) {
     state.PauseTiming();
     SmallFiles().RestoreAll();
     state.ResumeTiming();
     for (const std::string& path : SmallFiles().paths()) {
-      benchmark::DoNotOptimize(RepairLabelsInFile(path));
+      benchmark::DoNotOptimize(RepairLabelsInFile(path, progress));
     }
   }
 }
+
+void BM_Engine_10000Files(benchmark::State& state) { RepairSmallFiles(state, nullptr); }
 
 void RepairOneFile(benchmark::State& state, std::int64_t size) {
   testing::TempDir dir;
@@ -119,16 +121,7 @@ void BM_Dialog_10000Rows(benchmark::State& state) {
 }
 
 // The engine alone, with its progress ticks, as the dialog runs it.
-void BM_EngineWithTicks_10000Files(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    SmallFiles().RestoreAll();
-    state.ResumeTiming();
-    for (const std::string& path : SmallFiles().paths()) {
-      benchmark::DoNotOptimize(RepairLabelsInFile(path, stdout));
-    }
-  }
-}
+void BM_EngineWithTicks_10000Files(benchmark::State& state) { RepairSmallFiles(state, stdout); }
 
 BENCHMARK(BM_Baseline_10000Files)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Engine_10000Files)->Unit(benchmark::kMillisecond)->MinTime(2);
