@@ -78,7 +78,7 @@ void RepairOneFile(benchmark::State& state, std::int64_t size) {
     state.PauseTiming();
     RestoreLabels(path);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(RepairLabelsInFile(path));
+    benchmark::DoNotOptimize(RepairLabelsInFile(path, nullptr));
   }
 }
 

@@ -1,6 +1,7 @@
 // The About box from the system menu, and the two web links.
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -56,6 +57,25 @@ TEST(AboutBox, OpensFromTheSystemMenuAndLeavesTheMainDialogOpen) {
     EXPECT_EQ(TopDialog(), main) << "the main dialog is still up";
   });
   EXPECT_TRUE(about_seen);
+}
+
+TEST(SystemMenu, RightClickOnTheBackgroundShowsIt) {
+  ScriptedDesktop desktop;
+  CRepairDialog dialog;
+  RunModal(dialog, [&](fw::Window* main) {
+    QWidget* window = main->widget();
+    QMenu* menu = main->SystemMenu()->menu();
+    const QPoint on_list = Control(main, IDC_FILE_LIST)->geometry().center();
+    QContextMenuEvent list_click(QContextMenuEvent::Mouse, on_list, window->mapToGlobal(on_list));
+    QApplication::sendEvent(window, &list_click);
+    EXPECT_FALSE(menu->isVisible()) << "a control is not the background";
+
+    const QPoint background(2, 2);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, background, window->mapToGlobal(background));
+    QApplication::sendEvent(window, &click);
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+  });
 }
 
 TEST(AboutBox, EscAndTheCloseBoxEndIt) {
