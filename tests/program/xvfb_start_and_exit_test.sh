@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Vornak in a real X window: the disclaimer comes up first, then the main
+# dialog; Esc ends the program.
+set -euo pipefail
+program=$1
+display=":$((40 + RANDOM % 50))"
+Xvfb "$display" -screen 0 1024x700x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; [ -n "${app:-}" ] && kill $app 2>/dev/null || true' EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+work=$(mktemp -d)
+(cd "$work" && exec "$program") &
+app=$!
+
+# The visible windows titled exactly $1 (xdotool's own match ignores case).
+titled() {
+  for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id")" = "$1" ] && echo "$id"
+  done
+}
+window() {
+  for _ in $(seq 200); do
+    local id; id=$(titled "$1" | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return; }
+    sleep 0.1
+  done
+}
+disclaimer=$(window vornak)  # the message box carries the executable's name
+[ -n "$disclaimer" ] || { echo "no disclaimer box"; exit 1; }
+[ -z "$(titled Vornak)" ] || { echo "the main dialog showed before the disclaimer was confirmed"; exit 1; }
+xdotool windowfocus --sync "$disclaimer" key Return
+
+main=$(window Vornak)
+[ -n "$main" ] || { echo "no main dialog after the disclaimer"; exit 1; }
+xdotool windowfocus --sync "$main" key Escape
+
+for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+if kill -0 $app 2>/dev/null; then echo "Esc did not end the program"; exit 1; fi
+wait $app
+rm -rf "$work"
+echo "started, showed the disclaimer and the main dialog, ended on Esc"
