@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <cstring>
 #include <QTest>
 
 #include "framework/file_dialog.h"
@@ -118,16 +119,24 @@ TEST(FileDialog, WalksTheSelectionAsDirectoryAndNames) {
     ScriptedDesktop desktop;
     desktop.file_answers.push_back(c.chosen);
     CFileDialog dialog(TRUE, "avi", nullptr, OFN_ALLOWMULTISELECT, "AVI files|*.AVI||");
-    char buffer[16];
+    // A 16-character buffer with a guard behind it.
+    char buffer[20];
+    std::memset(buffer, 'G', sizeof buffer);
     dialog.m_ofn.lpstrFile = buffer;
-    dialog.m_ofn.nMaxFile = sizeof buffer;
+    dialog.m_ofn.nMaxFile = 16;
     ASSERT_EQ(dialog.DoModal(), IDOK);
     std::vector<std::string> walked;
     for (POSITION pos = dialog.GetStartPosition(); pos != nullptr;) {
       walked.push_back(dialog.GetNextPathName(pos).str());
     }
     EXPECT_EQ(walked, c.walked);
-    EXPECT_EQ(buffer[sizeof buffer - 1], '\0') << "the small buffer is never overrun";
+    EXPECT_EQ(std::string(buffer + 16, 4), "GGGG") << "the buffer is never overrun";
+    const std::string result = fw::FileDialogResult(c.chosen);
+    if (result.size() <= 16) {
+      EXPECT_EQ(std::string(buffer, result.size()), result);
+    } else {
+      EXPECT_EQ(std::string(buffer + 14, 2), std::string(2, '\0')) << "a cut list still ends";
+    }
   }
 }
 
