@@ -65,8 +65,6 @@ inline constexpr UINT ID_HELP = 0xE146;
 inline constexpr UINT SC_CLOSE = 0xF060;
 
 // Window and control styles that the templates use.
-inline constexpr DWORD WS_POPUP = 0x80000000;
-inline constexpr DWORD WS_CHILD = 0x40000000;
 inline constexpr DWORD WS_VISIBLE = 0x10000000;
 inline constexpr DWORD WS_BORDER = 0x00800000;
 inline constexpr DWORD WS_VSCROLL = 0x00200000;
@@ -75,10 +73,8 @@ inline constexpr DWORD WS_TABSTOP = 0x00010000;
 inline constexpr DWORD DS_SETFONT = 0x40;
 inline constexpr DWORD DS_CENTER = 0x0800;
 inline constexpr DWORD BS_TYPEMASK = 0x0F;
-inline constexpr DWORD BS_PUSHBUTTON = 0x00;
 inline constexpr DWORD BS_DEFPUSHBUTTON = 0x01;
 inline constexpr DWORD SS_TYPEMASK = 0x1F;
-inline constexpr DWORD SS_LEFT = 0x00;
 inline constexpr DWORD SS_ICON = 0x03;
 inline constexpr DWORD SS_NOTIFY = 0x0100;
 inline constexpr DWORD SS_NOPREFIX = 0x0080;
@@ -98,7 +94,6 @@ inline constexpr int SM_CYSMICON = 50;
 
 // Message boxes.
 inline constexpr UINT MB_OK = 0x0000;
-inline constexpr UINT MB_ICONMASK = 0x00F0;
 
 // List boxes.
 inline constexpr int LB_ERR = -1;
