@@ -34,21 +34,22 @@ void Centre(QWidget* dialog, QWidget* owner) {
   dialog->move(frame.topLeft());
 }
 
+// The owner is the parent named, else the main window, else the dialog on
+// top, as on Windows; the main window itself has none.
+QWidget* OwnerWidget(const CDialog* dialog, CWnd* named) {
+  CWinApp* app = AfxGetApp();
+  const bool is_main = app != nullptr && app->m_pMainWnd == dialog;
+  CWnd* owner = named != nullptr ? named : app != nullptr && !is_main ? app->m_pMainWnd : nullptr;
+  if (owner != nullptr && owner->m_hWnd != nullptr) return owner->m_hWnd->widget();
+  return is_main ? nullptr : QApplication::activeModalWidget();
+}
+
 }  // namespace
 
 INT_PTR CDialog::DoModal() {
   const auto dialog = fw::LoadDialogTemplate(m_nIDHelp);
   if (!dialog) return -1;
-  CWnd* parent = m_pParentWnd;
-  if (parent == nullptr && AfxGetApp() != nullptr && AfxGetApp()->m_pMainWnd != this) {
-    parent = AfxGetApp()->m_pMainWnd;
-  }
-  QWidget* parent_widget =
-      parent != nullptr && parent->m_hWnd != nullptr ? parent->m_hWnd->widget() : nullptr;
-  // With no owner named, the dialog on top owns it, as on Windows.
-  if (parent_widget == nullptr && AfxGetApp() != nullptr && AfxGetApp()->m_pMainWnd != this) {
-    parent_widget = QApplication::activeModalWidget();
-  }
+  QWidget* parent_widget = OwnerWidget(this, m_pParentWnd);
   window_ = fw::CreateDialogWindow(*dialog, this, parent_widget);
   QWidget* widget = window_->widget();
   result_ = -1;
