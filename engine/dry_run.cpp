@@ -1,7 +1,6 @@
 #include "engine/dry_run.h"
 
 #include <cstdint>
-#include <cstring>
 #include <map>
 
 #include "engine/label_patcher.h"
@@ -52,14 +51,9 @@ class DryRunStream {
 }  // namespace
 
 RepairOutcome CheckLabelsInFile(const std::string& path) {
-  RepairOutcome outcome;
   const OpenedFile file = OpenRegularFileForReading(path.c_str());
-  if (file.stream == nullptr) {
-    outcome.status =
-        file.not_regular ? RepairStatus::kNotRegularFile : RepairStatus::kOpenFailed;
-    outcome.error = file.error;
-    return outcome;
-  }
+  if (file.stream == nullptr) return UnopenedFileOutcome(file);
+  RepairOutcome outcome;
   DryRunStream stream(file.stream);
   while (ScanNextLabel(stream, kLabelPattern, kReplacementLabel, nullptr) == kLabelRewritten) {
     ++outcome.labels_rewritten;

@@ -11,18 +11,19 @@ namespace vornak {
 
 RepairOutcome RepairLabelsInFile(const std::string& path, std::FILE* progress) {
   const OpenedFile file = OpenRegularFileForUpdate(path.c_str());
-  if (file.stream == nullptr) {
-    RepairOutcome outcome;
-    outcome.status = file.not_regular ? RepairStatus::kNotRegularFile
-                                      : RepairStatus::kOpenFailed;
-    outcome.error = file.error;
-    return outcome;
-  }
+  if (file.stream == nullptr) return UnopenedFileOutcome(file);
   // The stream's 4 KiB buffer lives here: the C library then neither
   // allocates one nor asks the file system for its block size.
   char buffer[4096];
   std::setvbuf(file.stream, buffer, _IOFBF, sizeof buffer);
   return RepairLabelsInStream(file.stream, progress);
+}
+
+RepairOutcome UnopenedFileOutcome(const OpenedFile& file) {
+  RepairOutcome outcome;
+  outcome.status = file.not_regular ? RepairStatus::kNotRegularFile : RepairStatus::kOpenFailed;
+  outcome.error = file.error;
+  return outcome;
 }
 
 RepairOutcome RepairLabelsInStream(std::FILE* stream, std::FILE* progress) {

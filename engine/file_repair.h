@@ -7,6 +7,8 @@
 
 namespace vornak {
 
+struct OpenedFile;
+
 enum class RepairStatus {
   kRepaired,        // at least one label rewritten, file closed cleanly
   kNothingFound,    // no label within reach; nothing written
@@ -24,6 +26,9 @@ struct RepairOutcome {
 // Repairs the file in place. One '.' goes to `progress` per rewritten label.
 RepairOutcome RepairLabelsInFile(const std::string& path,
                                  std::FILE* progress = stdout);
+
+// The outcome for a file that `OpenRegularFileFor...` could not open.
+RepairOutcome UnopenedFileOutcome(const OpenedFile& file);
 
 // The steps, from the start of the stream, and the close for a stream
 // that is already open for update; the stream is closed before it returns.
