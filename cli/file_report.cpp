@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "cli/shell_quote.h"
+#include "engine/label_scan.h"
 #include "engine/report_line.h"
 
 namespace vornak::cli {
@@ -14,13 +16,17 @@ void PrintLine(std::FILE* to, const std::string& line) {
 }
 
 std::string Reason(const RepairOutcome& outcome) {
-  std::string reason = outcome.error != 0 ? std::strerror(outcome.error) : "";
+  const std::string reason = outcome.error != 0 ? std::strerror(outcome.error) : "";
+  const std::string written = std::to_string(outcome.labels_rewritten) + " " + LabelChange();
   switch (outcome.status) {
     case RepairStatus::kNotRegularFile:
-      return outcome.error != 0 ? reason : "not a regular file";
+      return reason.empty() ? "not a regular file" : reason;
+    case RepairStatus::kReadFailed:
+      return "read error: " + (reason.empty() ? "unknown" : reason) +
+             (outcome.labels_rewritten > 0 ? " after " + written + " written" : "");
     case RepairStatus::kWriteFailed:
-      return (reason.empty() ? std::string("write failed") : reason) + " (after " +
-             std::to_string(outcome.labels_rewritten) + " DVSD->dvsd written)";
+      return "write error: " + (reason.empty() ? "unknown" : reason) + " after " + written +
+             " written";
     default:
       return reason.empty() ? "cannot open" : reason;
   }
@@ -28,19 +34,25 @@ std::string Reason(const RepairOutcome& outcome) {
 
 }  // namespace
 
+void PrintFailure(std::FILE* err, const std::string& path, const std::string& reason) {
+  PrintLine(err, "vornak-repair: " + DisplayPath(path) + ": " + reason);
+}
+
 bool PrintOutcome(const std::string& path, const RepairOutcome& outcome, bool dry_run,
                   bool verbose, std::FILE* out, std::FILE* err) {
+  const std::string shown = DisplayPath(path);
   switch (outcome.status) {
     case RepairStatus::kRepaired:
-      PrintLine(out, *(dry_run ? DryRunLine(outcome, path) : ReportLine(outcome, path)));
+      PrintLine(out, *(dry_run ? DryRunLine(outcome, shown) : ReportLine(outcome, shown)));
       return true;
     case RepairStatus::kNothingFound:
-      if (verbose) PrintLine(out, "No DVSD label within reach in " + path);
+      if (verbose) PrintLine(out, "No " + std::string(kLabelPattern) + " label within reach in " + shown);
       return true;
     case RepairStatus::kOpenFailed:
     case RepairStatus::kNotRegularFile:
+    case RepairStatus::kReadFailed:
     case RepairStatus::kWriteFailed:
-      PrintLine(err, "vornak-repair: " + path + ": " + Reason(outcome));
+      PrintFailure(err, path, Reason(outcome));
       return false;
   }
   return false;

@@ -13,4 +13,7 @@ namespace vornak::cli {
 bool PrintOutcome(const std::string& path, const RepairOutcome& outcome, bool dry_run,
                   bool verbose, std::FILE* out, std::FILE* err);
 
+// "vornak-repair: PATH: reason" on `err`.
+void PrintFailure(std::FILE* err, const std::string& path, const std::string& reason);
+
 }  // namespace vornak::cli

@@ -1,50 +1,77 @@
 #include "cli/options.h"
 
-#include <string_view>
+#include <getopt.h>
+
+#include <cstdio>
+
+#include "build_settings.h"
 
 namespace vornak::cli {
 
 const char kUsage[] =
-    "Usage: vornak-repair [OPTIONS] FILE...\n"
+    "Usage: vornak-repair [OPTION]... FILE...\n"
     "Rewrites the upper-case DVSD codec label near the start of DV AVI files to\n"
     "dvsd, in place. Prints one line for each file it changes.\n"
     "\n"
-    "  -n, --check     change nothing; print what a repair would change\n"
-    "  -v, --verbose   also report files in which there is nothing to change\n"
-    "  -h, --help      show this help and exit\n"
-    "      --version   show the version and exit\n"
-    "      --          treat every argument after it as a file\n"
+    "  -n, --check          change nothing; print what a repair would change\n"
+    "  -r, --recursive      repair the AVI files (*.avi, any case) in each FOLDER\n"
+    "                         given, and in its subfolders; links are not followed\n"
+    "  -p, --preserve-time  keep each file's modification time\n"
+    "      --sync           flush each changed file to storage before reporting it\n"
+    "  -v, --verbose        also report files in which there is nothing to change\n"
+    "  -h, --help           show this help and exit\n"
+    "      --version        show the version and exit\n"
     "\n"
     "Exit status: 0 when every file was handled, 1 when any file failed,\n"
-    "2 for a usage error.\n";
+    "2 for a usage error, 128+N when stopped by signal N.\n"
+    "\n"
+    "Home page: <http://" VORNAK_HOME_PAGE_HOST "/>\n";
 
-const char kVersion[] = "vornak-repair 1.0.0.1\n";
+const char kVersion[] =
+    "vornak-repair " VORNAK_VERSION "\n" VORNAK_COPYRIGHT "\n"
+    "License: MIT <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
-ParsedOptions ParseOptions(int argc, const char* const* argv) {
+const char kTryHelp[] = "Try 'vornak-repair --help' for more information.\n";
+
+ParsedOptions ParseOptions(int argc, char** argv) {
+  enum LongOnly { kVersionOption = 256, kSyncOption };
+  static const option kLongOptions[] = {
+      {"check", no_argument, nullptr, 'n'},
+      {"recursive", no_argument, nullptr, 'r'},
+      {"preserve-time", no_argument, nullptr, 'p'},
+      {"sync", no_argument, nullptr, kSyncOption},
+      {"verbose", no_argument, nullptr, 'v'},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, kVersionOption},
+      {nullptr, 0, nullptr, 0},
+  };
   ParsedOptions parsed;
   Options& options = parsed.options;
-  bool only_files = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (only_files || arg.size() < 2 || arg[0] != '-') {
-      options.files.emplace_back(arg);
-    } else if (arg == "--") {
-      only_files = true;
-    } else if (arg == "-n" || arg == "--check") {
-      options.check = true;
-    } else if (arg == "-v" || arg == "--verbose") {
-      options.verbose = true;
-    } else if (arg == "-h" || arg == "--help") {
-      options.help = true;
-    } else if (arg == "--version") {
-      options.version = true;
-    } else {
-      parsed.error = "unknown option '" + std::string(arg) + "'";
-      return parsed;
+  // getopt names the program after argv[0] in its messages; use our name,
+  // however the program was started.
+  char name[] = "vornak-repair";
+  char* const invoked = argv[0];
+  argv[0] = name;
+  optind = 1;
+  for (int option; (option = getopt_long(argc, argv, "nrpvh", kLongOptions, nullptr)) != -1;) {
+    switch (option) {
+      case 'n': options.check = true; break;
+      case 'r': options.recursive = true; break;
+      case 'p': options.preserve_time = true; break;
+      case kSyncOption: options.sync = true; break;
+      case 'v': options.verbose = true; break;
+      case 'h': options.help = true; break;
+      case kVersionOption: options.version = true; break;
+      default: parsed.usage_error = true; break;
     }
   }
-  if (options.files.empty() && !options.help && !options.version) {
-    parsed.error = "no files given";
+  argv[0] = invoked;
+  for (int i = optind; i < argc; ++i) options.files.emplace_back(argv[i]);
+  if (!parsed.usage_error && options.files.empty() && !options.help && !options.version) {
+    std::fputs("vornak-repair: no files given\n", stderr);
+    parsed.usage_error = true;
   }
   return parsed;
 }

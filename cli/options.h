@@ -7,8 +7,11 @@
 namespace vornak::cli {
 
 struct Options {
-  bool check = false;    // dry run: open read-only, say what would change
-  bool verbose = false;  // also say when a file holds no label within reach
+  bool check = false;          // dry run: change nothing, say what would change
+  bool verbose = false;        // also say when a file holds no label within reach
+  bool recursive = false;      // a folder stands for the AVI files below it
+  bool preserve_time = false;  // keep each file's modification time
+  bool sync = false;           // flush each changed file to storage before reporting it
   bool help = false;
   bool version = false;
   std::vector<std::string> files;
@@ -16,12 +19,13 @@ struct Options {
 
 struct ParsedOptions {
   Options options;
-  std::string error;  // a usage error, empty when the line was fine
+  bool usage_error = false;  // the parser has already said what was wrong
 };
 
-ParsedOptions ParseOptions(int argc, const char* const* argv);
+ParsedOptions ParseOptions(int argc, char** argv);
 
 extern const char kUsage[];
 extern const char kVersion[];
+extern const char kTryHelp[];
 
 }  // namespace vornak::cli

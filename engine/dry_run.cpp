@@ -1,66 +1,27 @@
 #include "engine/dry_run.h"
 
-#include <cstdint>
-#include <map>
-
-#include "engine/label_patcher.h"
-#include "engine/label_scan.h"
-#include "engine/platform_file.h"
+#include "engine/repair_steps.h"
 
 namespace vornak {
 
-namespace {
+RepairOutcome DryRun::Check(const std::string& path) {
+  const OpenedFile opened = OpenRegularFileForUpdate(path.c_str());
+  if (opened.file == nullptr) return FailedOpenOutcome(opened);
+  std::vector<std::int64_t>& rewritten = rewritten_[opened.file->identity()];
+  FileWindow window(*opened.file, FileWindow::Mode::kPredict, rewritten);
+  const ScanStep step = ScanWholeReach(window, nullptr);
+  opened.file->Close();
 
-// A read-only stream that keeps the labels "written" to it in memory and
-// reads them back in their rewritten form.
-class DryRunStream {
- public:
-  explicit DryRunStream(std::FILE* stream) : stream_(stream) {}
-
-  int Get() {
-    const int byte = std::fgetc(stream_);
-    if (byte == EOF) return byte;
-    ++position_;
-    if (written_.empty()) return byte;
-    auto label = written_.upper_bound(position_ - 1);
-    if (label == written_.begin()) return byte;
-    --label;
-    const std::int64_t into = position_ - 1 - label->first;
-    return into < static_cast<std::int64_t>(label->second.size())
-               ? static_cast<unsigned char>(label->second[static_cast<std::size_t>(into)])
-               : byte;
-  }
-  bool AtEnd() const { return std::feof(stream_) != 0; }
-  std::int64_t Position() const { return position_; }
-  bool WriteAt(std::int64_t offset, const char* bytes, std::size_t n) {
-    written_[offset].assign(bytes, n);
-    return true;
-  }
-  bool Seek(std::int64_t offset) {
-    if (SeekStream(stream_, offset, SEEK_SET) != 0) return false;
-    position_ = offset;
-    return true;
-  }
-
- private:
-  std::FILE* stream_;
-  std::int64_t position_ = 0;
-  std::map<std::int64_t, std::string> written_;  // offset -> label bytes
-};
-
-}  // namespace
-
-RepairOutcome CheckLabelsInFile(const std::string& path) {
-  const OpenedFile file = OpenRegularFileForReading(path.c_str());
-  if (file.stream == nullptr) return UnopenedFileOutcome(file);
+  rewritten.insert(rewritten.end(), window.rewritten().begin(), window.rewritten().end());
   RepairOutcome outcome;
-  DryRunStream stream(file.stream);
-  while (ScanNextLabel(stream, kLabelPattern, kReplacementLabel, nullptr) == kLabelRewritten) {
-    ++outcome.labels_rewritten;
+  outcome.labels_rewritten = static_cast<std::int64_t>(window.rewritten().size());
+  outcome.error = window.error();
+  if (step == ScanStep::kReadFailed) {
+    outcome.status = RepairStatus::kReadFailed;
+  } else {
+    outcome.status =
+        outcome.labels_rewritten > 0 ? RepairStatus::kRepaired : RepairStatus::kNothingFound;
   }
-  std::fclose(file.stream);
-  outcome.status =
-      outcome.labels_rewritten > 0 ? RepairStatus::kRepaired : RepairStatus::kNothingFound;
   return outcome;
 }
 

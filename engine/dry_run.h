@@ -1,17 +1,28 @@
-// A dry run of the repair: the file is opened read-only and nothing is
-// written, yet the count and the labels are exactly those a real repair
-// would rewrite. After a rewrite the real scan steps back over bytes it has
-// just changed, so the dry run shows it those bytes in their new form.
+// A dry run of the repair: the file is opened as the repair would open it,
+// the very same scan runs over it, and nothing is written. A file met again
+// in the same run (same name, a hard link, a symbolic link) is seen with
+// the labels the run would already have rewritten, as the repair sees it.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/file_repair.h"
 
 namespace vornak {
 
-// kRepaired here means "would be repaired", with the count a repair would
-// report; kWriteFailed does not occur.
-RepairOutcome CheckLabelsInFile(const std::string& path);
+class DryRun {
+ public:
+  // kRepaired here means "would be repaired", with the count a repair
+  // would report; failures are those a repair would meet on opening.
+  RepairOutcome Check(const std::string& path);
+
+ private:
+  // Keyed by the file's identity (device and inode, or volume and index).
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::vector<std::int64_t>> rewritten_;
+};
 
 }  // namespace vornak

@@ -1,58 +1,54 @@
-#include "file_repair.h"
+#include "engine/file_repair.h"
 
-#include <cerrno>
-
-#include "file_stream.h"
-#include "label_patcher.h"
-#include "label_scan.h"
-#include "platform_file.h"
+#include "engine/repair_steps.h"
 
 namespace vornak {
 
-RepairOutcome RepairLabelsInFile(const std::string& path, std::FILE* progress) {
-  const OpenedFile file = OpenRegularFileForUpdate(path.c_str());
-  if (file.stream == nullptr) return UnopenedFileOutcome(file);
-  // The stream's 4 KiB buffer lives here: the C library then neither
-  // allocates one nor asks the file system for its block size.
-  char buffer[4096];
-  std::setvbuf(file.stream, buffer, _IOFBF, sizeof buffer);
-  return RepairLabelsInStream(file.stream, progress);
+RepairOutcome RepairLabelsInFile(const std::string& path, const RepairOptions& options) {
+  const OpenedFile opened = OpenRegularFileForUpdate(path.c_str());
+  if (opened.file == nullptr) return FailedOpenOutcome(opened);
+  return RepairOpenFile(*opened.file, options);
 }
 
-RepairOutcome UnopenedFileOutcome(const OpenedFile& file) {
-  RepairOutcome outcome;
-  outcome.status = file.not_regular ? RepairStatus::kNotRegularFile : RepairStatus::kOpenFailed;
-  outcome.error = file.error;
-  return outcome;
+RepairOutcome FailedOpenOutcome(const OpenedFile& opened) {
+  return {opened.not_regular ? RepairStatus::kNotRegularFile : RepairStatus::kOpenFailed, 0,
+          opened.error};
 }
 
-RepairOutcome RepairLabelsInStream(std::FILE* stream, std::FILE* progress) {
+ScanStep ScanWholeReach(FileWindow& window, std::FILE* progress) {
+  ScanStep step;
+  do {
+    step = ScanNextLabel(window, kLabelPattern, kReplacementLabel, progress);
+  } while (step == ScanStep::kLabelRewritten);
+  return step;
+}
+
+RepairOutcome RepairOpenFile(LabelFile& file, const RepairOptions& options) {
+  FileWindow window(file, FileWindow::Mode::kRewrite);
+  const ScanStep step = ScanWholeReach(window, options.progress);
+
   RepairOutcome outcome;
-  // The steps of PatchNextLabel over one stream view, so the position is
-  // carried from step to step instead of asked of the stream each time.
-  // Seeking to the start first also tells the C library where the stream
-  // is, which lets later seeks inside its buffer skip a re-read.
-  FileStream file(stream, 0);
-  errno = 0;
-  int step = file.Seek(0) ? kLabelRewritten : kLabelWriteFailed;
-  while (step == kLabelRewritten) {
-    step = ScanNextLabel(file, kLabelPattern, kReplacementLabel, progress);
-    if (step == kLabelRewritten) ++outcome.labels_rewritten;
+  outcome.labels_rewritten = static_cast<std::int64_t>(window.rewritten().size());
+  outcome.error = window.error();
+  const bool wrote = outcome.labels_rewritten > 0;
+  // Each later step runs only while all went well, so the first failure is
+  // the one reported; the close runs whatever happened.
+  if (outcome.error == 0 && wrote && options.sync) outcome.error = file.SyncData();
+  if (outcome.error == 0 && wrote && options.preserve_time) {
+    outcome.error = file.RestoreModificationTime();
   }
-  const int step_error = step == kLabelWriteFailed ? errno : 0;
+  const int close_error = file.Close();
+  // A failed close after writes may have lost them; without writes it
+  // loses nothing.
+  if (outcome.error == 0 && wrote) outcome.error = close_error;
 
-  // Close even after a failure. A close that fails after writes may have
-  // lost them, so it counts as a failed write too.
-  errno = 0;
-  const bool closed = std::fclose(stream) == 0;
-  const int close_error = errno;
-  if (step == kLabelWriteFailed || (!closed && outcome.labels_rewritten > 0)) {
+  if (step == ScanStep::kReadFailed) {
+    outcome.status = RepairStatus::kReadFailed;
+  } else if (outcome.error != 0) {
     outcome.status = RepairStatus::kWriteFailed;
-    outcome.error = step_error != 0 ? step_error : close_error;
-    return outcome;
+  } else {
+    outcome.status = wrote ? RepairStatus::kRepaired : RepairStatus::kNothingFound;
   }
-  outcome.status = outcome.labels_rewritten > 0 ? RepairStatus::kRepaired
-                                                : RepairStatus::kNothingFound;
   return outcome;
 }
 

@@ -2,36 +2,45 @@
 // it, and say truthfully what happened.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
-namespace vornak {
+#include "engine/label_file.h"
 
-struct OpenedFile;
+namespace vornak {
 
 enum class RepairStatus {
   kRepaired,        // at least one label rewritten, file closed cleanly
   kNothingFound,    // no label within reach; nothing written
   kOpenFailed,      // could not be opened for update (see error)
-  kNotRegularFile,  // a directory, FIFO, socket or device; left alone
-  kWriteFailed      // a seek, write, flush or close failed (see error)
+  kNotRegularFile,  // a directory, FIFO, socket or device; left unopened
+  kReadFailed,      // a read failed; labels before it may have been rewritten
+  kWriteFailed      // a write, flush to storage or close failed (see error)
 };
 
 struct RepairOutcome {
   RepairStatus status = RepairStatus::kNothingFound;
-  int labels_rewritten = 0;  // labels whose bytes reached the file
-  int error = 0;             // errno of the failure, 0 if none is known
+  std::int64_t labels_rewritten = 0;  // labels whose bytes reached the file
+  int error = 0;                      // errno of the failure, 0 if none is known
 };
 
-// Repairs the file in place. One '.' goes to `progress` per rewritten label.
-RepairOutcome RepairLabelsInFile(const std::string& path,
-                                 std::FILE* progress = stdout);
+struct RepairOptions {
+  std::FILE* progress = stdout;  // one '.' per rewritten label; nullptr for none
+  bool sync = false;             // flush the file to storage before reporting
+  bool preserve_time = false;    // keep the file's modification time
+};
 
-// The outcome for a file that `OpenRegularFileFor...` could not open.
-RepairOutcome UnopenedFileOutcome(const OpenedFile& file);
+// Repairs the file in place: one read of the bytes the scan reaches (more
+// only for a long chain of labels), one write per label, nothing else.
+RepairOutcome RepairLabelsInFile(const std::string& path, const RepairOptions& options);
 
-// The steps, from the start of the stream, and the close for a stream
-// that is already open for update; the stream is closed before it returns.
-RepairOutcome RepairLabelsInStream(std::FILE* stream, std::FILE* progress);
+inline RepairOutcome RepairLabelsInFile(const std::string& path, std::FILE* progress = stdout) {
+  return RepairLabelsInFile(path, RepairOptions{.progress = progress});
+}
+
+// The repair of a file that is already open; the file is closed before it
+// returns.
+RepairOutcome RepairOpenFile(LabelFile& file, const RepairOptions& options);
 
 }  // namespace vornak

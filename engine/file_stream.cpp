@@ -1,6 +1,6 @@
-#include "file_stream.h"
+#include "engine/file_stream.h"
 
-#include "platform_file.h"
+#include "engine/platform_file.h"
 
 namespace vornak {
 

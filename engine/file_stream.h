@@ -1,4 +1,4 @@
-// The scan's view of a real file: the C library's buffered stream.
+// The scan's view of a C library stream.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@ class FileStream {
     return byte;
   }
   bool AtEnd() const { return std::feof(stream_) != 0; }
+  bool ReadFailed() const { return std::ferror(stream_) != 0; }
   // Kept here rather than asked of the stream: on some C libraries ftell
   // costs a system call, and the scan asks at every 'D'.
   std::int64_t Position() const { return position_; }

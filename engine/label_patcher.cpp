@@ -1,15 +1,14 @@
-#include "label_patcher.h"
+#include "engine/label_patcher.h"
 
-#include "file_stream.h"
-#include "platform_file.h"
-#include "label_scan.h"
+#include "engine/file_stream.h"
+#include "engine/platform_file.h"
 
 namespace vornak {
 
-int PatchNextLabel(std::FILE* stream, const char* pattern,
-                   const char* replacement, std::FILE* progress) {
+int PatchNextLabel(std::FILE* stream, const char* pattern, const char* replacement,
+                   std::FILE* progress) {
   FileStream file(stream, TellStream(stream));
-  return ScanNextLabel(file, pattern, replacement, progress);
+  return static_cast<int>(ScanNextLabel(file, pattern, replacement, progress));
 }
 
 }  // namespace vornak

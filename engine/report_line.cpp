@@ -1,16 +1,32 @@
-#include "report_line.h"
+#include "engine/report_line.h"
+
+#include "engine/label_scan.h"
 
 namespace vornak {
 
-std::optional<std::string> ReportLine(const RepairOutcome& outcome,
-                                      std::string_view path) {
-  const std::string count = std::to_string(outcome.labels_rewritten);
+namespace {
+
+std::string CountedLine(const char* verb, const RepairOutcome& outcome, std::string_view path) {
+  return std::string(verb) + " " + std::to_string(outcome.labels_rewritten) + " " +
+         LabelChange() + " in " + std::string(path);
+}
+
+}  // namespace
+
+std::string LabelChange() { return std::string(kLabelPattern) + "->" + kReplacementLabel; }
+
+std::optional<std::string> ReportLine(const RepairOutcome& outcome, std::string_view path) {
   switch (outcome.status) {
     case RepairStatus::kRepaired:
-      return "Updated " + count + " DVSD->dvsd in " + std::string(path);
+      return CountedLine("Updated", outcome, path);
     case RepairStatus::kWriteFailed:
-      return "Could not fully update " + std::string(path) + ": only " + count +
-             " DVSD->dvsd written";
+      // The count leads and the path comes last, so a row cut off at the
+      // list's edge still says what happened.
+      return CountedLine("Failed after", outcome, path);
+    case RepairStatus::kReadFailed:
+      // Silent like a file that cannot be opened, unless labels changed.
+      if (outcome.labels_rewritten > 0) return CountedLine("Failed after", outcome, path);
+      break;
     case RepairStatus::kNothingFound:
     case RepairStatus::kOpenFailed:
     case RepairStatus::kNotRegularFile:
@@ -21,8 +37,7 @@ std::optional<std::string> ReportLine(const RepairOutcome& outcome,
 
 std::optional<std::string> DryRunLine(const RepairOutcome& outcome, std::string_view path) {
   if (outcome.status != RepairStatus::kRepaired) return std::nullopt;
-  return "Would update " + std::to_string(outcome.labels_rewritten) + " DVSD->dvsd in " +
-         std::string(path);
+  return CountedLine("Would update", outcome, path);
 }
 
 }  // namespace vornak

@@ -5,15 +5,18 @@
 #include <string>
 #include <string_view>
 
-#include "file_repair.h"
+#include "engine/file_repair.h"
 
 namespace vornak {
 
-// "Updated N DVSD->dvsd in PATH" for a repaired file; a line saying that
-// the file could not be fully updated after a failed write; nothing for a
-// file that was skipped or held no label within reach.
-std::optional<std::string> ReportLine(const RepairOutcome& outcome,
-                                      std::string_view path);
+// "DVSD->dvsd", from the label constants.
+std::string LabelChange();
+
+// "Updated N DVSD->dvsd in PATH" for a repaired file; "Failed after N
+// DVSD->dvsd in PATH" for a failed write, and for a failed read once labels
+// were rewritten; nothing for a file that was skipped, held no label within
+// reach, or could not be read before anything changed.
+std::optional<std::string> ReportLine(const RepairOutcome& outcome, std::string_view path);
 
 // "Would update N DVSD->dvsd in PATH" for a dry run that found labels.
 std::optional<std::string> DryRunLine(const RepairOutcome& outcome, std::string_view path);

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev fonts-dejavu-core
   binutils-mingw-w64-x86-64 mingw-w64-common
   xvfb xdotool imagemagick xauth time
-  ffmpeg
+  ffmpeg strace
 )
 
 missing=()

@@ -43,8 +43,18 @@ TEST_P(ReachTest, RewritesExactlyTheReachableLabels) {
   const std::string before = LabelImage(c.size, c.plants);
   WriteBytes(path, before);
 
+  // The classic step over a C stream, run on a copy, is the reference.
+  const std::string reference = dir.File("reference.avi");
+  WriteBytes(reference, before);
+  std::FILE* stream = std::fopen(reference.c_str(), "r+b");
+  ASSERT_NE(stream, nullptr);
+  while (PatchNextLabel(stream, kLabelPattern, kReplacementLabel, nullptr) == 0) {
+  }
+  std::fclose(stream);
+  EXPECT_EQ(ReadBytes(reference), WithRepairedLabels(before, c.repaired));
+
   // The dry run predicts the repair exactly and writes nothing.
-  const RepairOutcome predicted = CheckLabelsInFile(path);
+  const RepairOutcome predicted = DryRun().Check(path);
   EXPECT_EQ(predicted.labels_rewritten, static_cast<int>(c.repaired.size()));
   EXPECT_EQ(ReadBytes(path), before);
 
@@ -68,9 +78,27 @@ TEST_P(ReachTest, RewritesExactlyTheReachableLabels) {
   EXPECT_EQ(ReadBytes(path), after);
 }
 
+// Labels every `step` bytes from `step` on: each within reach of the last.
+ReachCase Chain(const char* name, std::size_t size, std::size_t step) {
+  ReachCase chain{name, size, {}, {}};
+  for (std::size_t offset = step; offset + 4 <= size; offset += step) {
+    chain.plants.push_back({offset, "DVSD"});
+    chain.repaired.push_back(offset);
+  }
+  return chain;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, ReachTest,
     ::testing::Values(
+        // A chain of labels leads the scan past its first read, and a long
+        // one far past what it keeps in memory.
+        Chain("ChainPastTheFirstRead", 12000, 1000),
+        Chain("LongChain", 300000, 1014),
+        ReachCase{"PassedOverLabelAcrossAReadBoundary", 6000,
+                  {{1000, "DVSD"}, {2000, "DVSD"}, {3000, "DVSD"}, {3090, "DVSD"},
+                   {4093, "DDVSD"}, {4100, "DVSD"}},
+                  {1000, 2000, 3000, 3090, 4094, 4100}},
         ReachCase{"EmptyFile", 0, {}, {}},
         ReachCase{"AlreadyLowerCase", 600, {{200, "dvsd"}, {400, "dvsd"}}, {}},
         ReachCase{"TwoLabels", 600, {{200, "DVSD"}, {400, "DVSD"}}, {200, 400}},

@@ -13,10 +13,12 @@ TEST(ReportLine, SaysWhatHappenedToTheFile) {
   const Case cases[] = {
       {{RepairStatus::kRepaired, 2, 0}, "Updated 2 DVSD->dvsd in /clips/a b.avi"},
       {{RepairStatus::kRepaired, 10, 0}, "Updated 10 DVSD->dvsd in /clips/a b.avi"},
-      {{RepairStatus::kWriteFailed, 1, 5},
-       "Could not fully update /clips/a b.avi: only 1 DVSD->dvsd written"},
-      {{RepairStatus::kWriteFailed, 0, 5},
-       "Could not fully update /clips/a b.avi: only 0 DVSD->dvsd written"},
+      {{RepairStatus::kWriteFailed, 1, 5}, "Failed after 1 DVSD->dvsd in /clips/a b.avi"},
+      {{RepairStatus::kWriteFailed, 0, 5}, "Failed after 0 DVSD->dvsd in /clips/a b.avi"},
+      {{RepairStatus::kReadFailed, 2, 5}, "Failed after 2 DVSD->dvsd in /clips/a b.avi"},
+      // A read that fails before anything changed is as silent as a file
+      // that cannot be opened.
+      {{RepairStatus::kReadFailed, 0, 5}, std::nullopt},
       {{RepairStatus::kNothingFound, 0, 0}, std::nullopt},
       {{RepairStatus::kOpenFailed, 0, 2}, std::nullopt},
       {{RepairStatus::kNotRegularFile, 0, 0}, std::nullopt},

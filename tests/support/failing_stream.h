@@ -1,5 +1,5 @@
-// A stdio stream over memory whose writes start failing after a given
-// number: the honest way to see what a repair does when the disk says no.
+// A stdio stream over memory whose reads or writes start failing after a
+// given number: what PatchNextLabel meets when the disk says no.
 #pragma once
 
 #include <algorithm>
@@ -15,14 +15,18 @@ namespace vornak::testing {
 struct FailingStreamState {
   std::string bytes;
   long long position = 0;
-  int writes_allowed = 0;  // writes that succeed before the rest fail
-  bool fail_close = false;
+  int reads_allowed = 1 << 30;  // reads that succeed before the rest fail
+  int writes_allowed = 0;       // writes that succeed before the rest fail
 };
 
 inline std::FILE* OpenFailingStream(FailingStreamState& state) {
   cookie_io_functions_t io{};
   io.read = [](void* cookie, char* buffer, size_t size) -> ssize_t {
     auto& s = *static_cast<FailingStreamState*>(cookie);
+    if (s.reads_allowed-- <= 0) {
+      errno = EIO;
+      return -1;
+    }
     const long long left = static_cast<long long>(s.bytes.size()) - s.position;
     const size_t n = left <= 0 ? 0 : std::min(size, static_cast<size_t>(left));
     std::memcpy(buffer, s.bytes.data() + s.position, n);
@@ -52,14 +56,7 @@ inline std::FILE* OpenFailingStream(FailingStreamState& state) {
     *offset = s.position;
     return 0;
   };
-  io.close = [](void* cookie) -> int {
-    auto& s = *static_cast<FailingStreamState*>(cookie);
-    if (s.fail_close) {
-      errno = EIO;
-      return -1;
-    }
-    return 0;
-  };
+  io.close = [](void*) -> int { return 0; };
   return ::fopencookie(&state, "r+", io);
 }
 

@@ -15,7 +15,7 @@ extern char** environ;
 namespace vornak::testing {
 
 struct ProgramResult {
-  int exit_status = -1;
+  int exit_status = -1;  // 128 + N when a signal N ended it
   std::string out;
   std::string err;
 };
@@ -27,13 +27,10 @@ inline std::string SlurpFd(int fd) {
   return text;
 }
 
-inline ProgramResult RunProgram(const std::vector<std::string>& argv,
-                                const std::string& directory = "") {
-  ProgramResult result;
-  char out_name[] = "/tmp/vornak-out-XXXXXX";
-  char err_name[] = "/tmp/vornak-err-XXXXXX";
-  const int out = ::mkstemp(out_name);
-  const int err = ::mkstemp(err_name);
+// Starts the program with its standard output and error on the given
+// descriptors; returns its process id, or -1.
+inline pid_t SpawnProgram(const std::vector<std::string>& argv, int out, int err,
+                          const std::string& directory = "") {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out, 1);
@@ -42,13 +39,31 @@ inline ProgramResult RunProgram(const std::vector<std::string>& argv,
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
-  pid_t pid = 0;
-  if (::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  pid_t pid = -1;
+  if (::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+inline int WaitForExit(pid_t pid) {
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// `stdout_path`, when given, receives standard output instead of `out`.
+inline ProgramResult RunProgram(const std::vector<std::string>& argv,
+                                const std::string& directory = "",
+                                const std::string& stdout_path = "") {
+  ProgramResult result;
+  char out_name[] = "/tmp/vornak-out-XXXXXX";
+  char err_name[] = "/tmp/vornak-err-XXXXXX";
+  const int out = ::mkstemp(out_name);
+  const int err = ::mkstemp(err_name);
+  const int target = stdout_path.empty() ? out : ::open(stdout_path.c_str(), O_WRONLY);
+  result.exit_status = WaitForExit(SpawnProgram(argv, target, err, directory));
+  if (target != out) ::close(target);
   ::lseek(out, 0, SEEK_SET);
   ::lseek(err, 0, SEEK_SET);
   result.out = SlurpFd(out);

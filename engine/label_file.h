@@ -1,0 +1,28 @@
+// What the repair needs of an open file: positional reads and writes, a
+// flush to storage, its modification time kept, and a close. The platform
+// file is the real one; tests hand in files that fail on cue.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vornak {
+
+struct ReadResult {
+  std::size_t bytes = 0;  // fewer than asked only at the end of the file
+  int error = 0;          // errno of a failed read, 0 if it succeeded
+};
+
+class LabelFile {
+ public:
+  virtual ~LabelFile() = default;
+  virtual ReadResult ReadAt(std::int64_t offset, char* buffer, std::size_t size) = 0;
+  // Each returns 0 on success, else the errno of the failure.
+  virtual int WriteAt(std::int64_t offset, const char* bytes, std::size_t size) = 0;
+  virtual int SyncData() = 0;
+  // Puts back the modification time the file had when it was opened.
+  virtual int RestoreModificationTime() = 0;
+  virtual int Close() = 0;
+};
+
+}  // namespace vornak

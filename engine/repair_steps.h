@@ -1,0 +1,19 @@
+// Steps the repair and the dry run share, so they cannot drift apart.
+#pragma once
+
+#include <cstdio>
+
+#include "engine/file_repair.h"
+#include "engine/file_window.h"
+#include "engine/label_scan.h"
+#include "engine/platform_file.h"
+
+namespace vornak {
+
+// The outcome of a file that OpenRegularFileForUpdate did not open.
+RepairOutcome FailedOpenOutcome(const OpenedFile& opened);
+
+// Runs the scan step after step until it finds no more or a step fails.
+ScanStep ScanWholeReach(FileWindow& window, std::FILE* progress);
+
+}  // namespace vornak
