@@ -144,14 +144,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> times;
 };
 
-// Peak resident memory of one vornak-repair run over `paths`, in KiB, as
-// GNU time reports it. (Measured from here, a spawned child would carry
-// this process's own peak across its exec.)
-long PeakMemoryKiB(const char* program, const std::vector<std::string>& paths) {
-  testing::TempDir dir;
-  const std::string report = dir.File("peak");
-  std::vector<std::string> words{"/usr/bin/time", "-f", "%M", "-o", report, program};
-  words.insert(words.end(), paths.begin(), paths.end());
+// Runs `words` with standard output on /dev/null; false if it did not start.
+bool RunQuietly(std::vector<std::string> words) {
   std::vector<char*> args;
   for (std::string& word : words) args.push_back(word.data());
   args.push_back(nullptr);
@@ -161,9 +155,53 @@ long PeakMemoryKiB(const char* program, const std::vector<std::string>& paths) {
   pid_t pid = 0;
   const int spawned = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
+  if (spawned != 0) return false;
   int status = 0;
   ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The repair of one file alone, between two getpid() calls that mark it in
+// a system-call trace.
+int RepairOneMarked(const std::string& which, const std::string& path) {
+  ::getpid();
+  if (which == "baseline") {
+    BaselineRepair(path);
+  } else {
+    benchmark::DoNotOptimize(RepairLabelsInFile(path, nullptr));
+  }
+  ::getpid();
+  return 0;
+}
+
+// System calls that the repair of one two-label file makes, counted by
+// strace between the markers; -1 where strace cannot trace.
+int SystemCallsPerFile(const char* self, const std::string& which) {
+  testing::TempDir dir;
+  const std::string path = dir.File("capture.avi");
+  const std::string trace = dir.File("trace");
+  testing::WriteBytes(path, CaptureHead());
+  if (!RunQuietly({"/usr/bin/strace", "-qq", "-o", trace, self, "--one-file", which, path})) {
+    return -1;
+  }
+  const std::string text = testing::ReadBytes(trace);
+  const std::size_t first = text.find("getpid()");
+  const std::size_t last = text.find("getpid()", first + 1);
+  if (first == std::string::npos || first == last) return -1;
+  int calls = 0;
+  for (std::size_t at = text.find('\n', first); at < last; at = text.find('\n', at + 1)) ++calls;
+  return calls - 1;
+}
+
+// Peak resident memory of one vornak-repair run over `paths`, in KiB, as
+// GNU time reports it. (Measured from here, a spawned child would carry
+// this process's own peak across its exec.)
+long PeakMemoryKiB(const char* program, const std::vector<std::string>& paths) {
+  testing::TempDir dir;
+  const std::string report = dir.File("peak");
+  std::vector<std::string> words{"/usr/bin/time", "-f", "%M", "-o", report, program};
+  words.insert(words.end(), paths.begin(), paths.end());
+  RunQuietly(words);
   const std::string text = testing::ReadBytes(report);
   return text.empty() ? -1 : std::stol(text);
 }
@@ -173,6 +211,7 @@ long PeakMemoryKiB(const char* program, const std::vector<std::string>& paths) {
 
 int main(int argc, char** argv) {
   using namespace vornak::bench;
+  if (argc == 4 && std::strcmp(argv[1], "--one-file") == 0) return RepairOneMarked(argv[2], argv[3]);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qt(argc, argv);
   fw::InitApplication(theApp, "vornak");
@@ -190,7 +229,9 @@ int main(int argc, char** argv) {
   auto& t = reporter.times;
   auto ratio = [&t](const char* a, const char* b) { return t.count(a) && t.count(b) ? t[a] / t[b] : 0.0; };
   std::cerr << "\nRatios (goal in brackets):\n"
-            << "  engine / baseline, per file        " << ratio("BM_Engine_10000Files", "BM_Baseline_10000Files") << "  [<= 2]\n"
+            << "  engine / baseline, per file        " << ratio("BM_Engine_10000Files", "BM_Baseline_10000Files") << "  [<= 1.4]\n"
+            << "  system calls per two-label file    engine " << SystemCallsPerFile(argv[0], "engine")
+            << ", baseline " << SystemCallsPerFile(argv[0], "baseline") << "  [engine <= 7]\n"
             << "  8 GiB sparse file / 4 KiB file     " << ratio("BM_Engine_8GiBSparseFile", "BM_Engine_4KiBFile") << "  [<= 1.2]\n"
             << "  dialog batch / engine alone        " << ratio("BM_Dialog_10000Rows", "BM_EngineWithTicks_10000Files") << "  [<= 2]\n";
 

@@ -69,9 +69,11 @@ TEST_F(CliTest, EachFailureIsNamedOnStandardErrorAndTheRunGoesOn) {
                          "vornak-repair: /dev/null: not a regular file\n");
 }
 
-// Runs vornak-repair under strace, which makes one system call fail.
+// Runs vornak-repair under strace, which makes one system call fail. (The
+// leak checker of a sanitizer build cannot work under a tracer.)
 ProgramResult RepairWithFault(const std::string& fault, const std::vector<std::string>& args) {
   std::vector<std::string> line = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null",
+                                   "-E", "ASAN_OPTIONS=detect_leaks=0",
                                    "-e", "trace=" + fault.substr(0, fault.find(':')),
                                    "-e", "inject=" + fault, VORNAK_REPAIR};
   line.insert(line.end(), args.begin(), args.end());
@@ -83,6 +85,7 @@ int CallsMade(const std::string& syscall, const std::vector<std::string>& args) 
   TempDir trace_dir;
   const std::string trace = trace_dir.File("trace");
   std::vector<std::string> line = {"/usr/bin/strace", "-f", "-qq", "-o", trace,
+                                   "-E", "ASAN_OPTIONS=detect_leaks=0",
                                    "-e", "trace=" + syscall, VORNAK_REPAIR, "--check"};
   line.insert(line.end(), args.begin(), args.end());
   RunProgram(line);
