@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# Installs what Vornak needs to build, run and test on Debian 12. Quiet, and
-# quick, when everything is already there.
+# Installs what Vornak needs on Debian 12: `build` (the default) for
+# building and running it, `test` for that and its tests and benchmarks.
+# Quiet, and quick, when everything is already there.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ cpp pkg-config dpkg-dev file
-  googletest libgtest-dev libbenchmark-dev
+build_packages=(
+  cmake ninja-build g++ cpp pkg-config
   qt6-base-dev fonts-dejavu-core
   binutils-mingw-w64-x86-64 mingw-w64-common
+)
+test_packages=(
+  googletest libgtest-dev libbenchmark-dev
+  dpkg-dev file lintian appstream desktop-file-utils man-db
   xvfb xdotool imagemagick xauth time
   ffmpeg strace
 )
+
+packages=("${build_packages[@]}")
+[ "${1:-build}" = test ] && packages+=("${test_packages[@]}")
 
 missing=()
 for package in "${packages[@]}"; do
@@ -20,9 +27,15 @@ for package in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
 sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "Missing packages: ${missing[*]}; install them as root (apt-get install ${missing[*]}) and run this again." >&2
+    exit 1
+  fi
+  sudo="sudo"
+fi
+echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

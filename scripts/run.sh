@@ -3,8 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
-cmake --preset default >/dev/null
+scripts/install-deps.sh build
+cmake --preset default -DVORNAK_BUILD_TESTS=OFF >/dev/null
 cmake --build --preset default
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
