@@ -7,8 +7,8 @@
 
 class CListBox : public CWnd {
  public:
-  // Inserts at the sorted place (appends when the list is not sorted);
-  // returns the row's index, or LB_ERR.
+  // Inserts at the sorted place, after equal rows (the program's lists
+  // are all sorted); returns the row's index, or LB_ERR.
   int AddString(LPCTSTR lpszItem);
   int GetCount() const;
   int GetCurSel() const;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts Vornak in a real X window under Xvfb and saves screenshots of the
 # disclaimer, the main dialog, the file-open dialog and the About box to
-# screenshots/ (and the main dialog to docs/main-dialog.png for the README).
+# screenshots/. With --readme it also replaces the README's picture of the
+# main dialog, docs/main-dialog.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,11 +10,13 @@ scripts/install-deps.sh test
 cmake --preset default >/dev/null
 cmake --build --preset default >/dev/null
 
-display=":$((90 + RANDOM % 9))"
-Xvfb "$display" -screen 0 1024x700x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and tells its number.
+number=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1024x700x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY=$display
-trap 'kill $app $xvfb 2>/dev/null || true' EXIT
+trap 'kill ${app:-} $xvfb 2>/dev/null || true; rm -f "$number"' EXIT
+for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$number")"
 sleep 1
 
 mkdir -p screenshots
@@ -28,7 +31,7 @@ app=$!
 shot 1-disclaimer
 xdotool key Return
 shot 2-main-dialog
-cp screenshots/2-main-dialog.png docs/main-dialog.png
+[ "${1:-}" = --readme ] && cp screenshots/2-main-dialog.png docs/main-dialog.png
 xdotool key Return          # the default button: "Select AVI's"
 shot 3-file-dialog         # it opens in the working directory
 # Cancel sits in the file dialog's bottom right-hand corner.

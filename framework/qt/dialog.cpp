@@ -20,8 +20,8 @@ CDialog::~CDialog() = default;
 namespace {
 
 // A template placed without DS_CENTER at 0,0 is centred by the framework:
-// over its owner when it has one, else in the screen's work area, and kept
-// inside the work area either way.
+// over its owner when that is on screen, else in the work area of the
+// owner's (or the primary) screen, and kept inside the work area.
 void Centre(QWidget* dialog, QWidget* owner) {
   QScreen* screen = owner != nullptr ? owner->screen() : QApplication::primaryScreen();
   if (screen == nullptr) return;

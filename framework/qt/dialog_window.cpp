@@ -201,10 +201,15 @@ std::unique_ptr<Window> CreateDialogWindow(const DialogTemplate& dialog, CWnd* o
     window->AddChild(std::make_unique<Window>(control, nullptr, item.id));
   }
   widget->setFixedSize(units.X(dialog.cx), units.Y(dialog.cy));
-  // A shortcut, so that a focused button does not take the Space for itself.
-  auto* system_menu_key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), widget);
-  QObject::connect(system_menu_key, &QShortcut::activated, widget,
-                   [widget] { widget->ShowSystemMenu(widget->mapToGlobal(QPoint(0, 0))); });
+  // Shortcuts, so that a focused button does not take the keys for itself.
+  // Desktops keep Alt+Space for their own window menu, so the keys of a
+  // context menu open the system menu too.
+  for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Space),
+                                  QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
+    auto* system_menu_key = new QShortcut(keys, widget);
+    QObject::connect(system_menu_key, &QShortcut::activated, widget,
+                     [widget] { widget->ShowSystemMenu(widget->mapToGlobal(QPoint(0, 0))); });
+  }
   return window;
 }
 

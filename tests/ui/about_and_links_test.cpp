@@ -24,6 +24,27 @@ std::vector<std::string> LabelTexts(QWidget* window) {
   return texts;
 }
 
+TEST(AboutBox, SystemMenuOpensByKeyboardOverAFocusedButton) {
+  ScriptedDesktop desktop;
+  CRepairDialog dialog;
+  int menus_seen = 0;
+  RunModal(dialog, [&](fw::Window* main) {
+    QWidget* button = Control(main, IDC_SELECT_FILES);
+    ASSERT_TRUE(button->hasFocus());
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Space, Qt::AltModifier}, {Qt::Key_F10, Qt::ShiftModifier},
+        {Qt::Key_Menu, Qt::NoModifier}};
+    for (const auto& [key, modifiers] : keys) {
+      QTest::keyClick(button, key, modifiers);
+      QMenu* menu = main->SystemMenu()->menu();
+      EXPECT_TRUE(menu->isVisible()) << QKeySequence(key | modifiers).toString().toStdString();
+      menus_seen += menu->isVisible();
+      menu->hide();
+    }
+  });
+  EXPECT_EQ(menus_seen, 3);
+}
+
 TEST(AboutBox, OpensFromTheSystemMenuAndLeavesTheMainDialogOpen) {
   ScriptedDesktop desktop;
   CRepairDialog dialog;

@@ -1,5 +1,5 @@
-// The dialog tests run inside one Qt application, headless, with the
-// program's own application object.
+// The dialog tests run inside one Qt application with the program's own
+// application object; the test presets make it headless.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,8 +7,6 @@
 #include "ui/repair_app.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                  : qgetenv("QT_QPA_PLATFORM"));
   QApplication qt(argc, argv);
   fw::InitApplication(theApp, "vornak");
   ::testing::InitGoogleTest(&argc, argv);
