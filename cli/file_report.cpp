@@ -1,5 +1,6 @@
 #include "cli/file_report.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "cli/shell_quote.h"
@@ -28,6 +29,8 @@ std::string Reason(const RepairOutcome& outcome) {
       return "write error: " + (reason.empty() ? "unknown" : reason) + " after " + written +
              " written";
     default:
+      // Windows: another program holds the file and lets nobody write it.
+      if (outcome.error == EBUSY) return "in use by another program";
       return reason.empty() ? "cannot open" : reason;
   }
 }

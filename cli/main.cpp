@@ -33,6 +33,7 @@ bool ExpandArgument(const std::string& argument, bool recursive, std::vector<std
 }  // namespace
 
 int main(int argc, char** argv) {
+  cli::PrepareStandardOutput();
   const cli::ParsedOptions parsed = cli::ParseOptions(argc, argv);
   const cli::Options& options = parsed.options;
   if (parsed.usage_error) {
@@ -44,7 +45,6 @@ int main(int argc, char** argv) {
     return cli::FinishStandardOutput() ? 0 : 1;
   }
 
-  cli::PrepareStandardOutput();
   cli::CatchStopSignals();
   // No progress ticks: standard output carries whole report lines only.
   const RepairOptions repair{.progress = nullptr, .sync = options.sync,

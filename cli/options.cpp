@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <cstdio>
+#include <string_view>
 
 #include "build_settings.h"
 
@@ -35,6 +36,24 @@ const char kVersion[] =
 
 const char kTryHelp[] = "Try 'vornak-repair --help' for more information.\n";
 
+namespace {
+
+// What getopt_long refused: `word` is the argument it stopped at, `option`
+// the short option it could name, if any.
+void PrintUsageError(const std::string_view word, int option) {
+  if (word.starts_with("--")) {
+    const bool takes_no_value = option != 0 && word.find('=') != std::string_view::npos;
+    std::fprintf(stderr,
+                 takes_no_value ? "vornak-repair: option '%.*s' doesn't allow an argument\n"
+                                : "vornak-repair: unrecognized option '%.*s'\n",
+                 static_cast<int>(word.find('=')), word.data());
+  } else {
+    std::fprintf(stderr, "vornak-repair: invalid option -- '%c'\n", option);
+  }
+}
+
+}  // namespace
+
 ParsedOptions ParseOptions(int argc, char** argv) {
   enum LongOnly { kVersionOption = 256, kSyncOption };
   static const option kLongOptions[] = {
@@ -49,11 +68,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   };
   ParsedOptions parsed;
   Options& options = parsed.options;
-  // getopt names the program after argv[0] in its messages; use our name,
-  // however the program was started.
-  char name[] = "vornak-repair";
-  char* const invoked = argv[0];
-  argv[0] = name;
+  // The messages are ours, so they read the same on every C library and
+  // name the program the same way however it was started.
+  opterr = 0;
   optind = 1;
   for (int option; (option = getopt_long(argc, argv, "nrpvh", kLongOptions, nullptr)) != -1;) {
     switch (option) {
@@ -64,10 +81,12 @@ ParsedOptions ParseOptions(int argc, char** argv) {
       case 'v': options.verbose = true; break;
       case 'h': options.help = true; break;
       case kVersionOption: options.version = true; break;
-      default: parsed.usage_error = true; break;
+      default:
+        PrintUsageError(argv[optind - 1], optopt);
+        parsed.usage_error = true;
+        break;
     }
   }
-  argv[0] = invoked;
   for (int i = optind; i < argc; ++i) options.files.emplace_back(argv[i]);
   if (!parsed.usage_error && options.files.empty() && !options.help && !options.version) {
     std::fputs("vornak-repair: no files given\n", stderr);

@@ -15,6 +15,7 @@ namespace vornak::cli {
 void PrepareStandardOutput() {
 #ifdef _WIN32
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   if (_isatty(_fileno(stdout))) std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
 #else
   if (::isatty(STDOUT_FILENO)) std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);

@@ -6,8 +6,9 @@
 
 namespace vornak::cli {
 
-// Binary on Windows (lines end in "\n" there too); line-buffered when a
-// person watches it on a terminal, fully buffered otherwise.
+// Binary on Windows, standard error too (lines end in "\n" there as
+// well); standard output line-buffered when a person watches it on a
+// terminal, fully buffered otherwise.
 void PrepareStandardOutput();
 
 // True once something written could not be handed on.

@@ -1,6 +1,7 @@
 #include "engine/platform_file.h"
 
 #include <cerrno>
+#include <string>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -39,6 +40,40 @@ int ErrnoOf(DWORD error) {
   }
 }
 
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// A name Windows gives to a device in every folder (CON, NUL, COM1,
+// nul.avi...): opening it would open the device.
+bool NamesADevice(const std::string& path) {
+  std::size_t start = path.size();
+  while (start > 0 && !IsSeparator(path[start - 1]) && path[start - 1] != ':') --start;
+  std::string name = path.substr(start, path.find('.', start) - start);
+  while (!name.empty() && (name.back() == ' ' || name.back() == ':')) name.pop_back();
+  for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+  for (const char* device : kDevices) {
+    if (name == device) return true;
+  }
+  return name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) &&
+         name[3] >= '1' && name[3] <= '9';
+}
+
+// \\.\ names devices and pipes; \\?\ does too unless a drive or a share
+// follows. Opening a pipe would connect to the server listening on it.
+bool InDeviceNamespace(const std::string& path) {
+  if (path.size() < 4 || !IsSeparator(path[0]) || !IsSeparator(path[1]) ||
+      (path[2] != '.' && path[2] != '?') || !IsSeparator(path[3])) {
+    return false;
+  }
+  const std::string rest = path.substr(4);
+  const bool drive = rest.size() >= 2 && rest[1] == ':' &&
+                     ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'));
+  const bool share = path[2] == '?' && rest.size() >= 4 && (rest[0] == 'U' || rest[0] == 'u') &&
+                     (rest[1] == 'N' || rest[1] == 'n') && (rest[2] == 'C' || rest[2] == 'c') &&
+                     IsSeparator(rest[3]);
+  return !drive && !share;
+}
+
 OVERLAPPED At(std::int64_t offset) {
   OVERLAPPED at{};
   at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
@@ -56,9 +91,15 @@ struct PlatformFile::Handle {
 
 OpenedFile OpenRegularFileForUpdate(const char* path) {
   OpenedFile result;
+  // Devices and pipes are refused by name, before anything is opened.
+  if (NamesADevice(path) || InDeviceNamespace(path)) {
+    result.not_regular = true;
+    return result;
+  }
   const DWORD attributes = GetFileAttributesA(path);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     result.not_regular = true;
+    result.error = EISDIR;
     return result;
   }
   // Other processes may go on reading and writing the file meanwhile.

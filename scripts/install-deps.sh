@@ -14,6 +14,7 @@ test_packages=(
   dpkg-dev file lintian appstream desktop-file-utils man-db
   xvfb xdotool imagemagick xauth time
   ffmpeg strace
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64
 )
 
 packages=("${build_packages[@]}")

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds Vornak and runs every test: once in the
-# normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# normal build, once under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and once as a 64-bit Windows build under Wine. The 32-bit Windows build is
+# compiled and linked only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh test
-for preset in default sanitize; do
+for preset in default sanitize windows; do
   echo "== $preset build"
   cmake --preset "$preset" -DVORNAK_BUILD_TESTS=ON >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset" --parallel 2
 done
+echo "== windows-x86 build"
+cmake --preset windows-x86 >/dev/null
+cmake --build --preset windows-x86

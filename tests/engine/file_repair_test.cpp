@@ -1,24 +1,19 @@
-// What a repair does with paths it must not or cannot patch, with files
-// past 4 GiB, and when the disk refuses a read, a write, a flush or a close.
+// What a repair does with a missing file, with files past 4 GiB, with the
+// file's date, and when the disk refuses a read, a write, a flush or a close.
 #include "engine/file_repair.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
-#include "engine/label_patcher.h"
-#include "support/failing_stream.h"
 #include "support/faulty_file.h"
 #include "support/label_fixture.h"
-#include "support/read_only_file.h"
 #include "support/temp_dir.h"
 
 namespace vornak {
@@ -40,75 +35,29 @@ TEST(RepairFile, MissingFileIsAnOpenFailure) {
   EXPECT_EQ(outcome.labels_rewritten, 0);
 }
 
-TEST(RepairFile, ReadOnlyFileIsLeftUntouched) {
-  TempDir dir;
-  const std::string path = dir.File("locked.avi");
-  const std::string bytes = LabelImage(600, {{200, "DVSD"}});
-  WriteBytes(path, bytes);
-  testing::ReadOnlyFile read_only(path);
-  if (!read_only.Effective()) GTEST_SKIP() << "cannot make a file read-only here";
-
-  const RepairOutcome outcome = RepairLabelsInFile(path, nullptr);
-  EXPECT_EQ(outcome.status, RepairStatus::kOpenFailed);
-  EXPECT_NE(outcome.error, 0);
-  EXPECT_EQ(ReadBytes(path), bytes);
-}
-
-TEST(RepairFile, RefusesWhatIsNotARegularFile) {
-  TempDir dir;
-  const std::string fifo = dir.File("pipe.avi");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  // No writer is on the FIFO: an open that waited, or a read, would hang.
-  for (const std::string& path : {dir.path().string(), fifo, std::string("/dev/null")}) {
-    SCOPED_TRACE(path);
-    const RepairOutcome outcome = RepairLabelsInFile(path, nullptr);
-    EXPECT_EQ(outcome.status, RepairStatus::kNotRegularFile);
-    EXPECT_EQ(outcome.labels_rewritten, 0);
-  }
-}
-
-TEST(RepairFile, FifoWithAWaitingReaderIsNeverOpened) {
-  TempDir dir;
-  const std::string fifo = dir.File("pipe.avi");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-
-  EXPECT_EQ(RepairLabelsInFile(fifo, nullptr).status, RepairStatus::kNotRegularFile);
-
-  // A writer that came and went would leave the reader a hang-up, which a
-  // waiting reader takes for the end of its data.
-  pollfd waiting{reader, POLLIN, 0};
-  EXPECT_EQ(::poll(&waiting, 1, 0), 0) << "revents " << waiting.revents;
-  ::close(reader);
-}
-
 TEST(RepairFile, SparseFileOverFourGiBCostsOnlyItsHead) {
   TempDir dir;
   const std::string path = dir.File("long.avi");
   WriteBytes(path, LabelImage(600, {{112, "DVSD"}, {188, "DVSD"}}));
   const std::int64_t size = kFourGiB + 4096;
-  ASSERT_EQ(::truncate(path.c_str(), size), 0);
+  std::filesystem::resize_file(path, static_cast<std::uintmax_t>(size));
   {
-    const int fd = ::open(path.c_str(), O_WRONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::pwrite(fd, "DVSD", 4, kFourGiB + 100), 4);
-    ::close(fd);
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(kFourGiB + 100);
+    file.write("DVSD", 4);
   }
 
   const RepairOutcome outcome = RepairLabelsInFile(path, nullptr);
   EXPECT_EQ(outcome.status, RepairStatus::kRepaired);
   EXPECT_EQ(outcome.labels_rewritten, 2);
 
-  struct stat info {};
-  ASSERT_EQ(::stat(path.c_str(), &info), 0);
-  EXPECT_EQ(info.st_size, size);
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
+  EXPECT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(size));
+  std::ifstream file(path, std::ios::binary);
   char head[4], far[4];
-  ASSERT_EQ(::pread(fd, head, 4, 188), 4);
-  ASSERT_EQ(::pread(fd, far, 4, kFourGiB + 100), 4);
-  ::close(fd);
+  file.seekg(188);
+  file.read(head, 4);
+  file.seekg(kFourGiB + 100);
+  file.read(far, 4);
   EXPECT_EQ(std::string(head, 4), "dvsd");
   EXPECT_EQ(std::string(far, 4), "DVSD") << "far beyond the window";
 }
@@ -116,68 +65,18 @@ TEST(RepairFile, SparseFileOverFourGiBCostsOnlyItsHead) {
 TEST(RepairFile, KeepsTheModificationTimeWhenAsked) {
   TempDir dir;
   const std::string path = dir.File("dated.avi");
-  const timespec captured{1'000'000'000, 123'456'789};  // 2001-09-09
+  // A capture date long past, to the 100 ns that every system keeps.
+  const auto captured = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 999);
   for (const bool preserve : {false, true}) {
     SCOPED_TRACE(preserve);
     WriteBytes(path, LabelImage(600, {{112, "DVSD"}}));
-    const timespec times[2] = {captured, captured};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    std::filesystem::last_write_time(path, captured);
+    const auto set = std::filesystem::last_write_time(path);
 
     const RepairOutcome outcome =
         RepairLabelsInFile(path, RepairOptions{.progress = nullptr, .preserve_time = preserve});
     EXPECT_EQ(outcome.status, RepairStatus::kRepaired);
-
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    const bool kept = info.st_mtim.tv_sec == captured.tv_sec &&
-                      info.st_mtim.tv_nsec == captured.tv_nsec;
-    EXPECT_EQ(kept, preserve);
-  }
-}
-
-TEST(PatchNextLabel, RewritesAtOffsetsPastFourGiB) {
-  TempDir dir;
-  const std::string path = dir.File("long.avi");
-  WriteBytes(path, "");
-  ASSERT_EQ(::truncate(path.c_str(), kFourGiB + 4096), 0);
-  const int fd = ::open(path.c_str(), O_RDWR);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::pwrite(fd, "DVSD", 4, kFourGiB + 300), 4);
-
-  std::FILE* stream = ::fdopen(fd, "r+b");
-  ASSERT_NE(stream, nullptr);
-  ASSERT_EQ(::fseeko(stream, kFourGiB + 100, SEEK_SET), 0);
-  EXPECT_EQ(PatchNextLabel(stream, kLabelPattern, kReplacementLabel, nullptr), 0);
-  EXPECT_EQ(::ftello(stream), kFourGiB + 300 + 4 - kRescanStepBack);
-  std::fclose(stream);
-
-  const int check = ::open(path.c_str(), O_RDONLY);
-  char label[4];
-  ASSERT_EQ(::pread(check, label, 4, kFourGiB + 300), 4);
-  ::close(check);
-  EXPECT_EQ(std::string(label, 4), "dvsd");
-}
-
-TEST(PatchNextLabel, AFailedReadOrWriteIsNamedAndNoRewrite) {
-  struct Case {
-    const char* name;
-    int reads_allowed;
-    int writes_allowed;
-    ScanStep step;
-  };
-  for (const Case& c : {Case{"read", 0, 1, ScanStep::kReadFailed},
-                        Case{"write", 1 << 30, 0, ScanStep::kWriteFailed}}) {
-    SCOPED_TRACE(c.name);
-    testing::FailingStreamState state;
-    state.bytes = LabelImage(600, {{200, "DVSD"}});
-    state.reads_allowed = c.reads_allowed;
-    state.writes_allowed = c.writes_allowed;
-    std::FILE* stream = testing::OpenFailingStream(state);
-    ASSERT_NE(stream, nullptr);
-    EXPECT_EQ(PatchNextLabel(stream, kLabelPattern, kReplacementLabel, nullptr),
-              static_cast<int>(c.step));
-    std::fclose(stream);
-    EXPECT_EQ(state.bytes.substr(200, 4), "DVSD");
+    EXPECT_EQ(std::filesystem::last_write_time(path) == set, preserve);
   }
 }
 

@@ -2,15 +2,8 @@
 // printed and how it ended.
 #pragma once
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace vornak::testing {
 
@@ -20,59 +13,10 @@ struct ProgramResult {
   std::string err;
 };
 
-inline std::string SlurpFd(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-  return text;
-}
-
-// Starts the program with its standard output and error on the given
-// descriptors; returns its process id, or -1.
-inline pid_t SpawnProgram(const std::vector<std::string>& argv, int out, int err,
-                          const std::string& directory = "") {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out, 1);
-  posix_spawn_file_actions_adddup2(&actions, err, 2);
-  if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = -1;
-  if (::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-inline int WaitForExit(pid_t pid) {
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// `stdout_path`, when given, receives standard output instead of `out`.
-inline ProgramResult RunProgram(const std::vector<std::string>& argv,
-                                const std::string& directory = "",
-                                const std::string& stdout_path = "") {
-  ProgramResult result;
-  char out_name[] = "/tmp/vornak-out-XXXXXX";
-  char err_name[] = "/tmp/vornak-err-XXXXXX";
-  const int out = ::mkstemp(out_name);
-  const int err = ::mkstemp(err_name);
-  const int target = stdout_path.empty() ? out : ::open(stdout_path.c_str(), O_WRONLY);
-  result.exit_status = WaitForExit(SpawnProgram(argv, target, err, directory));
-  if (target != out) ::close(target);
-  ::lseek(out, 0, SEEK_SET);
-  ::lseek(err, 0, SEEK_SET);
-  result.out = SlurpFd(out);
-  result.err = SlurpFd(err);
-  ::close(out);
-  ::close(err);
-  ::unlink(out_name);
-  ::unlink(err_name);
-  return result;
-}
-
 }  // namespace vornak::testing
+
+#ifdef _WIN32
+#include "support/run_program_windows.h"
+#else
+#include "support/run_program_posix.h"
+#endif

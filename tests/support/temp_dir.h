@@ -1,10 +1,10 @@
 // A scratch directory per test, removed with everything in it afterwards.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -12,10 +12,15 @@ namespace vornak::testing {
 
 class TempDir {
  public:
+  // A fresh directory of a random name; create_directory refuses one that
+  // exists, so no two tests share one.
   TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vornak-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
+    std::random_device random;
+    std::error_code error;
+    do {
+      path_ = std::filesystem::temp_directory_path() /
+              ("vornak-test-" + std::to_string(random() % 1000000000u));
+    } while (!std::filesystem::create_directory(path_, error) && !error);
   }
   ~TempDir() {
     std::error_code ignored;

@@ -1,0 +1,84 @@
+// What a repair does on Windows with paths it must not or cannot patch:
+// a file another program holds, device names, pipes, folders.
+#include "engine/file_repair.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "support/label_fixture.h"
+#include "support/temp_dir.h"
+
+namespace vornak {
+namespace {
+
+using testing::LabelImage;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+TEST(RepairFile, FileHeldWithoutWriteSharingFailsAndStaysUntouched) {
+  TempDir dir;
+  const std::string path = dir.File("held.avi");
+  const std::string bytes = LabelImage(600, {{200, "DVSD"}});
+  WriteBytes(path, bytes);
+  // Another program has it open and lets others read it, not write it.
+  const HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const RepairOutcome outcome = RepairLabelsInFile(path, nullptr);
+  CloseHandle(held);
+  EXPECT_EQ(outcome.status, RepairStatus::kOpenFailed);
+  EXPECT_EQ(outcome.error, EBUSY);
+  EXPECT_EQ(ReadBytes(path), bytes);
+}
+
+TEST(RepairFile, FileOpenElsewhereWithSharingIsRepaired) {
+  TempDir dir;
+  const std::string path = dir.File("shared.avi");
+  WriteBytes(path, LabelImage(600, {{200, "DVSD"}}));
+  const HANDLE reader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(RepairLabelsInFile(path, nullptr).status, RepairStatus::kRepaired);
+  CloseHandle(reader);
+}
+
+TEST(RepairFile, DevicesPipesAndFoldersAreRefusedUnopened) {
+  TempDir dir;
+  const std::string pipe_name = "\\\\.\\pipe\\vornak-test-" + std::to_string(GetCurrentProcessId());
+  const HANDLE pipe = CreateNamedPipeA(pipe_name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
+                                       PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  OVERLAPPED waiting{};
+  waiting.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  ConnectNamedPipe(pipe, &waiting);  // listening, without blocking the test
+
+  for (const std::string& path :
+       {std::string("NUL"), std::string("con"), std::string("COM1"), std::string("nul.avi"),
+        dir.File("LPT1.avi"), pipe_name, std::string("//./pipe/vornak-none"),
+        std::string("\\\\.\\PhysicalDrive0")}) {
+    SCOPED_TRACE(path);
+    const RepairOutcome outcome = RepairLabelsInFile(path, nullptr);
+    EXPECT_EQ(outcome.status, RepairStatus::kNotRegularFile);
+  }
+  EXPECT_EQ(WaitForSingleObject(waiting.hEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT))
+      << "nobody connected to the listening pipe";
+  CloseHandle(waiting.hEvent);
+  CloseHandle(pipe);
+
+  const RepairOutcome folder = RepairLabelsInFile(dir.path().string(), nullptr);
+  EXPECT_EQ(folder.status, RepairStatus::kNotRegularFile);
+  EXPECT_EQ(folder.error, EISDIR);
+}
+
+TEST(RepairFile, LongPathPrefixStillReachesAFile) {
+  TempDir dir;
+  const std::string path = dir.File("prefixed.avi");
+  WriteBytes(path, LabelImage(600, {{200, "DVSD"}}));
+  EXPECT_EQ(RepairLabelsInFile("\\\\?\\" + path, nullptr).status, RepairStatus::kRepaired);
+}
+
+}  // namespace
+}  // namespace vornak

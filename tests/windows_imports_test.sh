@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# A Windows program of ours must run on a bare Windows: it may import
+# system DLLs only, none of MinGW's or ours.
+set -euo pipefail
+objdump=$1
+shift
+status=0
+for program in "$@"; do
+  for dll in $("$objdump" -p "$program" | sed -n 's/^\s*DLL Name: //p'); do
+    case "${dll,,}" in
+      kernel32.dll | msvcrt.dll | user32.dll | gdi32.dll | comdlg32.dll | shell32.dll | \
+        advapi32.dll | comctl32.dll | ole32.dll) ;;
+      *) echo "$program imports $dll"; status=1 ;;
+    esac
+  done
+done
+[ $status -eq 0 ] && echo "only system DLLs: $*"
+exit $status
