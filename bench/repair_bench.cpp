@@ -16,7 +16,7 @@
 #include "bench_files.h"
 #include "engine/file_repair.h"
 #include "framework/qt/window.h"
-#include "framework/system_services.h"
+#include "framework/qt/system_services.h"
 #include "ui/repair_app.h"
 #include "ui/repair_dialog.h"
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "framework/resources.h"
 
 void CString::Format(LPCTSTR format, ...) {
   va_list args;
@@ -23,11 +22,6 @@ void CString::Format(LPCTSTR format, ...) {
   va_end(again);
   result.pop_back();
   bytes_ = std::move(result);
-}
-
-BOOL CString::LoadString(UINT id) {
-  bytes_ = fw::LoadStringResource(id);
-  return bytes_.empty() ? FALSE : TRUE;
 }
 
 LPTSTR CString::GetBuffer(int min_length) {

@@ -32,10 +32,12 @@ class CDialog : public CWnd {
 
   DECLARE_MESSAGE_MAP()
 
+#ifndef _WIN32
  private:
   std::unique_ptr<fw::Window> window_;
   int result_ = -1;
   bool ended_ = false;
+#endif
 };
 
 // Binds the controls of a dialog to the members that stand for them.

@@ -11,6 +11,7 @@
 
 class CWnd;
 
+#ifndef _WIN32  // Windows: the system's own, from <commdlg.h>
 inline constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
 inline constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
 inline constexpr DWORD OFN_EXPLORER = 0x00080000;
@@ -23,6 +24,7 @@ struct OPENFILENAME {
   LPCTSTR lpstrTitle = nullptr;
   LPCTSTR lpstrInitialDir = nullptr;
 };
+#endif
 
 class CFileDialog {
  public:
@@ -50,7 +52,9 @@ class CFileDialog {
   std::string own_buffer_;
 };
 
+#ifndef _WIN32
 namespace fw {
 // The result of choosing `paths` in one dialog, in the form described above.
 std::string FileDialogResult(const std::vector<std::string>& paths);
 }  // namespace fw
+#endif

@@ -17,7 +17,9 @@ class CListBox : public CWnd {
   void ResetContent();
 };
 
+#ifndef _WIN32
 namespace fw {
 // The list box's order: case-insensitive, byte by byte ("apple" < "Banana").
 int CompareListText(const std::string& a, const std::string& b);
 }  // namespace fw
+#endif

@@ -6,6 +6,9 @@
 #include "framework/win_defs.h"
 
 class CWnd;
+namespace fw {
+class Painter;
+}
 
 class CDC {
  public:

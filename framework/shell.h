@@ -4,5 +4,7 @@
 
 #include "framework/win_defs.h"
 
+#ifndef _WIN32  // Windows: the system's own, from <shellapi.h>
 HINSTANCE ShellExecute(HWND hwnd, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpParameters,
                        LPCTSTR lpDirectory, int nShowCmd);
+#endif

@@ -37,10 +37,12 @@ class CWinApp : public CCmdTarget {
   CWnd* m_pMainWnd = nullptr;
   LPCTSTR m_pszAppName = nullptr;  // the title of message boxes
 
+#ifndef _WIN32
   fw::SystemServices& SystemServices();
   // Test seam: answers the system's windows instead of the desktop.
   // Pass nullptr to go back to the desktop's own.
   void SetSystemServices(fw::SystemServices* services);
+#endif
 
  protected:
   // Classic start-up calls that have nothing to do on this system.
@@ -55,9 +57,11 @@ class CWinApp : public CCmdTarget {
   friend void fw::InitApplication(CWinApp& app, const char* executable);
 
   std::string title_;
+#ifndef _WIN32
   std::map<UINT, std::unique_ptr<fw::Icon>> icons_;
   std::unique_ptr<fw::SystemServices> desktop_services_;
   fw::SystemServices* services_ = nullptr;
+#endif
 };
 
 CWinApp* AfxGetApp();

@@ -1,10 +1,24 @@
 // The Windows types, messages and style bits that the dialogs and the
-// resource templates speak in. The values are those of the binary formats
-// and messages themselves, so compiled templates read as they would on
-// Windows.
+// resource templates speak in. On Windows they are the system's own; on
+// Linux this is the stand-in for <windows.h>, with the values of the binary
+// formats and messages themselves, so compiled templates read as they would
+// on Windows.
 #pragma once
 
 #include <cstdint>
+
+#ifdef _WIN32
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <commdlg.h>
+#include <shellapi.h>
+
+inline constexpr UINT ID_HELP = 0xE146;
+
+#else  // the Linux stand-in
 
 namespace fw {
 class Window;
@@ -32,8 +46,6 @@ using HCURSOR = HICON;
 using HDC = fw::Painter*;
 using HMENU = fw::Menu*;
 using HINSTANCE = void*;
-struct PositionTag;
-using POSITION = PositionTag*;  // an opaque cursor into a collection
 
 inline constexpr BOOL FALSE = 0;
 inline constexpr BOOL TRUE = 1;
@@ -106,5 +118,10 @@ struct RECT {
   long right = 0;
   long bottom = 0;
 };
+
+#endif  // _WIN32
+
+struct PositionTag;
+using POSITION = PositionTag*;  // an opaque cursor into a collection
 
 #define afx_msg

@@ -44,6 +44,15 @@ class CWnd : public CCmdTarget {
   afx_msg void OnPaint();
 
   friend class CDataExchange;
+
+#ifdef _WIN32
+ private:
+  friend struct DialogProcedure;
+  mutable std::unique_ptr<CMenu> system_menu_;  // GetSystemMenu's handle object
+  bool default_processing_ = false;  // the message goes on to the system
+#endif
 };
 
+#ifndef _WIN32
 int GetSystemMetrics(int index);
+#endif

@@ -1,7 +1,7 @@
 // Inside the framework: the system's windows and services on a Qt desktop.
 #pragma once
 
-#include "framework/system_services.h"
+#include "framework/qt/system_services.h"
 
 namespace fw {
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QScreen>
 
-#include "framework/dialog_template.h"
+#include "framework/qt/dialog_template.h"
 #include "framework/qt/dialog_window.h"
 #include "framework/win_app.h"
 

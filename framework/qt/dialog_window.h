@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "framework/dialog_template.h"
+#include "framework/qt/dialog_template.h"
 #include "framework/qt/window.h"
 
 namespace fw {

@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QImage>
 
-#include "framework/byte_reader.h"
-#include "framework/resources.h"
+#include "framework/qt/byte_reader.h"
+#include "framework/qt/resources.h"
 
 namespace fw {
 

@@ -5,7 +5,7 @@
 
 #include "framework/qt/desktop_services.h"
 #include "framework/qt/icon.h"
-#include "framework/resources.h"
+#include "framework/qt/resources.h"
 
 namespace {
 // The application object registers itself as it is constructed, before

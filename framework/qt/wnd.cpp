@@ -7,7 +7,7 @@
 #include "framework/qt/painter.h"
 #include "framework/qt/text.h"
 #include "framework/qt/window.h"
-#include "framework/system_services.h"
+#include "framework/qt/system_services.h"
 #include "framework/win_app.h"
 
 CWnd::~CWnd() {

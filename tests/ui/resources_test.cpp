@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "framework/byte_reader.h"
-#include "framework/dialog_template.h"
-#include "framework/resources.h"
+#include "framework/qt/byte_reader.h"
+#include "framework/qt/dialog_template.h"
+#include "framework/qt/resources.h"
 #include "resource.h"
 
 namespace vornak::testing {

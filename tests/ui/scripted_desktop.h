@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/system_services.h"
+#include "framework/qt/system_services.h"
 #include "framework/win_app.h"
 #include "framework/wnd.h"
 

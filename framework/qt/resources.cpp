@@ -1,6 +1,8 @@
-#include "framework/resources.h"
+#include "framework/qt/resources.h"
 
-#include "framework/byte_reader.h"
+#include "framework/cstring.h"
+
+#include "framework/qt/byte_reader.h"
 
 namespace fw {
 
@@ -38,3 +40,8 @@ std::string LoadStringResource(UINT id) {
 }
 
 }  // namespace fw
+
+BOOL CString::LoadString(UINT id) {
+  *this = CString(fw::LoadStringResource(id));
+  return IsEmpty() ? FALSE : TRUE;
+}

@@ -1,7 +1,7 @@
-#include "framework/dialog_template.h"
+#include "framework/qt/dialog_template.h"
 
-#include "framework/byte_reader.h"
-#include "framework/resources.h"
+#include "framework/qt/byte_reader.h"
+#include "framework/qt/resources.h"
 
 namespace fw {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "framework/system_services.h"
+#include "framework/qt/system_services.h"
 #include "framework/win_app.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "framework/byte_reader.h"
+#include "framework/qt/byte_reader.h"
 
 namespace fw {
 
