@@ -11,7 +11,7 @@ server=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 case "$1" in
   start)
     mkdir -p "$WINEPREFIX"
-    "$server" -p </dev/null >/dev/null 2>&1
+    "$server" -p </dev/null >/dev/null 2>&1 || true  # one may run already
     "$here/wine-run.sh" wineboot -i </dev/null >/dev/null 2>&1
     ;;
   stop)

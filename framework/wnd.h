@@ -7,6 +7,9 @@
 #include "framework/cmd_target.h"
 #include "framework/cstring.h"
 #include "framework/win_defs.h"
+#ifdef _WIN32
+#include "framework/menu.h"
+#endif
 
 class CDataExchange;
 class CMenu;
@@ -19,14 +22,11 @@ class CWnd : public CCmdTarget {
   CWnd& operator=(const CWnd&) = delete;
 
   HWND m_hWnd = nullptr;
-  HWND GetSafeHwnd() const { return m_hWnd; }
 
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-  CWnd* GetDlgItem(int id) const;
   CMenu* GetSystemMenu(BOOL bRevert) const;
   HICON SetIcon(HICON hIcon, BOOL bBigIcon);
   void GetClientRect(RECT* rect) const;
-  void GetWindowText(CString& text) const;
   BOOL IsIconic() const;
   BOOL IsWindowVisible() const;
   int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = MB_OK);

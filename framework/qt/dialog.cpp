@@ -7,14 +7,10 @@
 #include "framework/qt/dialog_window.h"
 #include "framework/win_app.h"
 
-BEGIN_MESSAGE_MAP(CDialog, CWnd)
-  ON_COMMAND(IDOK, OnOK)
-  ON_COMMAND(IDCANCEL, OnCancel)
-END_MESSAGE_MAP()
-
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDHelp(nIDTemplate), m_pParentWnd(pParentWnd) {}
 
+// Here, where the window type is complete.
 CDialog::~CDialog() = default;
 
 namespace {
@@ -77,25 +73,6 @@ void CDialog::EndDialog(int nResult) {
   result_ = nResult;
   ended_ = true;
   if (window_) static_cast<QDialog*>(window_->widget())->done(nResult);
-}
-
-BOOL CDialog::OnInitDialog() {
-  UpdateData(FALSE);
-  return TRUE;
-}
-
-void CDialog::OnOK() {
-  UpdateData(TRUE);
-  EndDialog(IDOK);
-}
-
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
-
-// Commands nobody in the dialog handles go on to the application object.
-BOOL CDialog::OnCmdMsg(UINT id, UINT code) {
-  if (CWnd::OnCmdMsg(id, code)) return TRUE;
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->OnCmdMsg(id, code);
 }
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

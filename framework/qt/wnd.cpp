@@ -61,12 +61,6 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
   return TRUE;
 }
 
-CWnd* CWnd::GetDlgItem(int id) const {
-  if (m_hWnd == nullptr) return nullptr;
-  fw::Window* child = m_hWnd->Child(id);
-  return child != nullptr ? child->Attachment() : nullptr;
-}
-
 CMenu* CWnd::GetSystemMenu(BOOL) const {
   return m_hWnd != nullptr ? m_hWnd->SystemMenu()->Handle() : nullptr;
 }
@@ -81,12 +75,6 @@ void CWnd::GetClientRect(RECT* rect) const {
   if (m_hWnd == nullptr || m_hWnd->widget() == nullptr) return;
   rect->right = m_hWnd->widget()->width();
   rect->bottom = m_hWnd->widget()->height();
-}
-
-void CWnd::GetWindowText(CString& text) const {
-  text.Empty();
-  if (m_hWnd == nullptr || m_hWnd->widget() == nullptr) return;
-  text = CString(fw::FromQString(m_hWnd->widget()->windowTitle()));
 }
 
 BOOL CWnd::IsIconic() const {

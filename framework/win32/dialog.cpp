@@ -1,0 +1,106 @@
+// CDialog over the real dialog manager: DialogBoxParam on the template
+// linked into the program, and one dialog procedure that hands each
+// message to the class's message map.
+#include "framework/dialog.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "framework/win_app.h"
+
+namespace {
+
+// The owner is the parent named, else the main window, else none.
+HWND OwnerOf(const CDialog* dialog, CWnd* named) {
+  CWinApp* app = AfxGetApp();
+  CWnd* owner = named;
+  if (owner == nullptr && app != nullptr && app->m_pMainWnd != dialog) owner = app->m_pMainWnd;
+  return owner != nullptr ? owner->m_hWnd : nullptr;
+}
+
+// As the classic framework does for a template placed at 0,0 without
+// DS_CENTER: over the owner when it is on screen, else in the work area
+// of the monitor, and inside that work area either way.
+void Centre(HWND dialog) {
+  const HWND owner = GetWindow(dialog, GW_OWNER);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfo(MonitorFromWindow(owner != nullptr ? owner : dialog, MONITOR_DEFAULTTOPRIMARY),
+                 &monitor);
+  const RECT area = monitor.rcWork;
+  RECT around = area;
+  if (owner != nullptr && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &around);
+  RECT frame;
+  GetWindowRect(dialog, &frame);
+  const LONG width = frame.right - frame.left, height = frame.bottom - frame.top;
+  LONG x = (around.left + around.right - width) / 2, y = (around.top + around.bottom - height) / 2;
+  x = std::max(area.left, std::min(x, area.right - width));
+  y = std::max(area.top, std::min(y, area.bottom - height));
+  SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+// Friend of CWnd: runs one message through the dialog object and tells the
+// dialog manager whether it was handled.
+struct DialogProcedure {
+  static INT_PTR CALLBACK Run(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+      auto* dialog = reinterpret_cast<CDialog*>(lParam);
+      SetWindowLongPtr(window, DWLP_USER, lParam);
+      dialog->m_hWnd = window;
+      RECT placed;
+      GetWindowRect(window, &placed);
+      const BOOL focus_first = dialog->OnInitDialog();
+      RECT now;
+      GetWindowRect(window, &now);
+      if ((GetWindowLongPtr(window, GWL_STYLE) & DS_CENTER) == 0 && now.left == placed.left &&
+          now.top == placed.top) {
+        Centre(window);
+      }
+      return focus_first;
+    }
+    auto* dialog = reinterpret_cast<CDialog*>(GetWindowLongPtr(window, DWLP_USER));
+    if (dialog == nullptr) return FALSE;
+    if (message == WM_DESTROY) {
+      CWinApp* app = AfxGetApp();
+      if (app != nullptr && app->m_pMainWnd == dialog) app->m_pMainWnd = nullptr;
+    }
+    // Handlers may send messages of their own; each keeps its own answer.
+    const bool outer = std::exchange(dialog->default_processing_, false);
+    const LRESULT result = dialog->WindowProc(message, wParam, lParam);
+    const bool handled = !std::exchange(dialog->default_processing_, outer);
+    if (!handled) return FALSE;
+    // These few return their value straight from a dialog procedure.
+    if (message == WM_QUERYDRAGICON || message == WM_CTLCOLORSTATIC) return result;
+    SetWindowLongPtr(window, DWLP_MSGRESULT, result);
+    return TRUE;
+  }
+};
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_nIDHelp(nIDTemplate), m_pParentWnd(pParentWnd) {}
+
+CDialog::~CDialog() = default;
+
+INT_PTR CDialog::DoModal() {
+  const INT_PTR result =
+      DialogBoxParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(m_nIDHelp),
+                     OwnerOf(this, m_pParentWnd), &DialogProcedure::Run,
+                     reinterpret_cast<LPARAM>(this));
+  m_hWnd = nullptr;
+  CWinApp* app = AfxGetApp();
+  if (app != nullptr && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
+  return result;
+}
+
+void CDialog::EndDialog(int nResult) { ::EndDialog(m_hWnd, nResult); }
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
+  if (rControl.m_hWnd != nullptr) return;
+  rControl.m_hWnd = GetDlgItem(pDX->m_pDlgWnd->m_hWnd, nIDC);
+}

@@ -1,0 +1,55 @@
+// CFileDialog over the system's own GetOpenFileName.
+#include "framework/file_dialog.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "framework/wnd.h"
+
+namespace {
+constexpr std::size_t kDefaultBufferLength = 260;
+// The system dialog writes into a buffer that fits any selection, as later
+// versions of the classic framework arrange; the program's own buffer then
+// receives what fits, and the walk still sees every file.
+constexpr std::size_t kSystemBufferLength = std::size_t{1} << 20;
+}  // namespace
+
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName,
+                         DWORD dwFlags, LPCTSTR lpszFilter, CWnd* pParentWnd)
+    : filter_(lpszFilter != nullptr ? lpszFilter : ""),
+      default_extension_(lpszDefExt != nullptr ? lpszDefExt : ""),
+      initial_name_(lpszFileName != nullptr ? lpszFileName : ""),
+      parent_(pParentWnd) {
+  (void)bOpenFileDialog;  // only open dialogs are used
+  m_ofn = OPENFILENAME{};
+  m_ofn.lStructSize = sizeof m_ofn;
+  m_ofn.Flags = dwFlags | OFN_EXPLORER | OFN_ENABLESIZING;
+  own_buffer_.assign(kDefaultBufferLength, '\0');
+  own_buffer_.replace(0, std::min(initial_name_.size(), kDefaultBufferLength - 1), initial_name_);
+  m_ofn.lpstrFile = own_buffer_.data();
+  m_ofn.nMaxFile = static_cast<DWORD>(own_buffer_.size());
+  // The system wants the extension without its dot and the filter with
+  // NULs where the program writes bars.
+  default_extension_.erase(0, default_extension_.find_first_not_of('.'));
+  m_ofn.lpstrDefExt = default_extension_.empty() ? nullptr : default_extension_.c_str();
+  std::replace(filter_.begin(), filter_.end(), '|', '\0');
+  m_ofn.lpstrFilter = filter_.empty() ? nullptr : filter_.c_str();
+}
+
+INT_PTR CFileDialog::DoModal() {
+  std::string chosen(kSystemBufferLength, '\0');
+  if (m_ofn.lpstrFile != nullptr) chosen.replace(0, strnlen(m_ofn.lpstrFile, m_ofn.nMaxFile), m_ofn.lpstrFile);
+  OPENFILENAME request = m_ofn;
+  request.lpstrFile = chosen.data();
+  request.nMaxFile = static_cast<DWORD>(chosen.size());
+  request.hwndOwner = parent_ != nullptr ? parent_->m_hWnd : nullptr;
+  if (!GetOpenFileName(&request)) {
+    result_.clear();
+    return IDCANCEL;
+  }
+  // The result ends at its first pair of NULs.
+  std::size_t end = 0;
+  while (end + 1 < chosen.size() && !(chosen[end] == '\0' && chosen[end + 1] == '\0')) ++end;
+  StoreResult(chosen.substr(0, end + 2));
+  return IDOK;
+}

@@ -1,0 +1,81 @@
+#include "framework/win_app.h"
+
+#include <string>
+
+#include "framework/cstring.h"
+
+namespace {
+// The application object registers itself as it is constructed, before
+// main() runs, as the one instance the framework serves.
+CWinApp* the_app = nullptr;
+
+constexpr UINT kAppTitleString = 0xE000;
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWinApp::CWinApp(LPCTSTR lpszAppName) {
+  if (lpszAppName != nullptr) title_ = lpszAppName;
+  m_pszAppName = title_.c_str();
+  the_app = this;
+}
+
+CWinApp::~CWinApp() {
+  if (the_app == this) the_app = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+// The program runs as one modal dialog; there is no loop of our own.
+int CWinApp::Run() { return ExitInstance(); }
+
+int CWinApp::ExitInstance() { return 0; }
+
+// Icons loaded from the module are shared by the system: nothing to free.
+HICON CWinApp::LoadIcon(UINT nIDResource) {
+  return ::LoadIcon(GetModuleHandle(nullptr), MAKEINTRESOURCE(nIDResource));
+}
+
+CWinApp* AfxGetApp() { return the_app; }
+
+// Dialogs here host no ActiveX controls; there is nothing to prepare.
+void AfxEnableControlContainer() {}
+
+namespace fw {
+
+// Without a name of its own the title is string 0xE000 of the resources,
+// else the executable's name without its folder and extension.
+void InitApplication(CWinApp& app, const char* executable) {
+  if (!app.title_.empty()) return;
+  CString title;
+  if (title.LoadString(kAppTitleString)) {
+    app.title_ = title.str();
+  } else {
+    std::string name = executable;
+    name.erase(0, name.find_last_of("\\/:") + 1);
+    app.title_ = name.substr(0, name.rfind('.'));
+  }
+  app.m_pszAppName = app.title_.c_str();
+}
+
+int RunApplication(int, char**) {
+  // A file on a drive that is not ready fails quietly, without a box.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) return 1;
+  char executable[MAX_PATH] = "";
+  GetModuleFileName(nullptr, executable, MAX_PATH);
+  InitApplication(*app, executable);
+  if (app->InitInstance()) return app->Run();
+  return app->ExitInstance();
+}
+
+}  // namespace fw
+
+BOOL CString::LoadString(UINT id) {
+  char text[1024];
+  const int length = ::LoadString(GetModuleHandle(nullptr), id, text, sizeof text);
+  *this = CString(std::string(text, static_cast<std::size_t>(length > 0 ? length : 0)));
+  return length > 0 ? TRUE : FALSE;
+}

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Vornak.exe under Wine in a real X window, driven as a user would: the
+# disclaimer first, then the main dialog; the system menu by Alt+Space and
+# its "About Vornak..." entry; a file typed into the real common file
+# dialog and repaired by "Go do it!", its report line in the progress log;
+# Esc ends the program.
+set -euo pipefail
+program=$1
+wine_run=$2
+# Wine's desktop process keeps the display it was started on: stop the
+# prefix's server before and after, so it starts on ours and leaves with it.
+wine_server=$(dirname "$wine_run")/wine-server.sh
+"$wine_server" stop
+work=$(mktemp -d)
+number=$work/display
+Xvfb -displayfd 3 -screen 0 1024x700x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill ${app:-} 2>/dev/null || true; "$wine_server" stop; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$number")"
+fail() { echo "FAIL: $*"; import -window root "$work/../vornak-wine-failure.png" 2>/dev/null || true; exit 1; }
+
+# The visible windows titled exactly $1.
+titled() {
+  for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id")" = "$1" ] && echo "$id"
+  done
+}
+window() {
+  for _ in $(seq 300); do
+    local id; id=$(titled "$1" | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return; }
+    sleep 0.1
+  done
+}
+gone() {
+  for _ in $(seq 100); do
+    xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
+    [ -z "$(xdotool search --onlyvisible --name . 2>/dev/null | grep -x "$1")" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Mean brightness (1 = white) of the progress log's rows, from its place in
+# the template (9, 102, 244 by 58 dialog units) and the dialog's size in
+# pixels (318 by 206 units).
+log_brightness() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  local x=$((9 * WIDTH / 318 + 4)) y=$((102 * HEIGHT / 206 + 4))
+  local w=$((244 * WIDTH / 318 - 8)) h=$((58 * HEIGHT / 206 - 8))
+  import -window root -crop "${w}x${h}+$((X + x))+$((Y + y))" -format '%[fx:mean]' info:
+}
+
+printf '%0112d' 0 > "$work/clip.avi"
+printf 'DVSD' >> "$work/clip.avi"
+printf '%0200d' 0 >> "$work/clip.avi"
+
+"$wine_run" "$program" </dev/null >/dev/null 2>&1 &
+app=$!
+
+disclaimer=$(window Vornak)
+[ -n "$disclaimer" ] || fail "no disclaimer"
+[ "$(titled Vornak | wc -l)" -eq 1 ] || fail "the main dialog shows before the disclaimer is confirmed"
+xdotool key --window "$disclaimer" Return
+gone "$disclaimer" || fail "the disclaimer stays"
+main=$(window Vornak)
+[ -n "$main" ] && [ "$main" != "$disclaimer" ] || fail "no main dialog"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+# The template's 318 by 206 units, whatever the font's base units.
+[ $((WIDTH * 206 * 100 / (HEIGHT * 318))) -ge 90 ] && [ $((WIDTH * 206 * 100 / (HEIGHT * 318))) -le 110 ] ||
+  fail "main dialog ${WIDTH}x${HEIGHT} is not the template's shape"
+sleep 0.5
+blank=$(log_brightness "$main")
+
+xdotool key alt+space
+sleep 1
+xdotool key Up Return
+about=$(window "About Vornak")
+[ -n "$about" ] || fail "Alt+Space and the last menu entry open no About box"
+xdotool key Return
+gone "$about" || fail "OK leaves the About box open"
+
+xdotool key Return   # the default button: "Select AVI's"
+open=$(window Open)
+[ -n "$open" ] || fail "Select AVI's opens no file dialog"
+xdotool type --delay 20 "Z:${work//\//\\}\\clip.avi"
+xdotool key Return
+gone "$open" || fail "the file dialog stays"
+sleep 0.5
+xdotool key Tab space  # from "Select AVI's" to "Go do it!"
+for _ in $(seq 50); do
+  [ "$(dd if="$work/clip.avi" bs=1 skip=112 count=4 2>/dev/null)" = dvsd ] && break
+  sleep 0.1
+done
+[ "$(dd if="$work/clip.avi" bs=1 skip=112 count=4 2>/dev/null)" = dvsd ] || fail "the file was not repaired"
+sleep 0.5
+reported=$(log_brightness "$main")
+awk -v before="$blank" -v after="$reported" 'BEGIN { exit !(before > 0.999 && after < before - 0.001) }' ||
+  fail "no report line in the progress log (brightness $blank, then $reported)"
+
+xdotool key Escape
+for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+kill -0 $app 2>/dev/null && fail "Esc did not end the program"
+app=""
+echo "disclaimer, main dialog, About box, file dialog, repair and Esc all work under Wine"
