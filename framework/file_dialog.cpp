@@ -2,14 +2,25 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 // The walk over a file dialog's result, the same on both systems.
 namespace {
+
 #ifdef _WIN32
 constexpr char kSeparator = '\\';
+// Its last backslash, or its last forward slash when it has no backslash,
+// is its final character.
+bool EndsInSeparator(const std::string& directory) {
+  const std::size_t last = directory.find_last_of(
+      directory.find('\\') != std::string::npos ? "\\" : "/");
+  return last == directory.size() - 1;
+}
 #else
 constexpr char kSeparator = '/';
+bool EndsInSeparator(const std::string& directory) { return directory.back() == kSeparator; }
 #endif
+
 }  // namespace
 
 void CFileDialog::StoreResult(const std::string& result) {
@@ -43,6 +54,6 @@ CString CFileDialog::GetNextPathName(POSITION& pos) const {
   const char* next = at + name.size() + 1;
   pos = *next == '\0' ? nullptr : reinterpret_cast<POSITION>(const_cast<char*>(next));
   // One separator between directory and name, none doubled at the root.
-  if (directory.empty() || directory.back() == kSeparator) return CString(directory + name);
+  if (directory.empty() || EndsInSeparator(directory)) return CString(directory + name);
   return CString(directory + kSeparator + name);
 }
