@@ -37,6 +37,7 @@ int DesktopServices::ShowMessageBox(CWnd* owner, const std::string& text,
   }
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
+  ReturnToOwner(VisibleWidgetOf(owner));
   return IDOK;
 }
 
@@ -50,7 +51,9 @@ bool DesktopServices::ChooseFilesToOpen(const OpenFileRequest& request,
   dialog.setNameFilters(QtNameFilters(request.filter_text));
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setDefaultSuffix(ToQString(request.default_extension));
-  if (dialog.exec() != QDialog::Accepted) return false;
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  ReturnToOwner(VisibleWidgetOf(request.owner));
+  if (!accepted) return false;
   for (const QString& path : dialog.selectedFiles()) {
     const QByteArray bytes = QFile::encodeName(path);
     chosen.emplace_back(bytes.constData(), static_cast<std::size_t>(bytes.size()));

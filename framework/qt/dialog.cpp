@@ -65,6 +65,7 @@ INT_PTR CDialog::DoModal() {
     static_cast<QDialog*>(widget)->exec();
   }
   window_.reset();
+  fw::ReturnToOwner(parent_widget);
   if (AfxGetApp() != nullptr && AfxGetApp()->m_pMainWnd == this) AfxGetApp()->m_pMainWnd = nullptr;
   return result_;
 }

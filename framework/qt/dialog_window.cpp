@@ -179,8 +179,17 @@ std::unique_ptr<Window> CreateDialogWindow(const DialogTemplate& dialog, CWnd* o
   const DialogUnits units = UnitsOf(font);
 
   QWidget* previous_tab_stop = nullptr;
+  QString label_before;  // the text of the last static label met
   for (const DialogItemTemplate& item : dialog.items) {
     QWidget* control = CreateControl(item, widget, widget);
+    // As Windows names a control without text of its own for screen
+    // readers: after the static label in front of it.
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+      label_before = label->text();
+    } else if (qobject_cast<QListWidget*>(control) != nullptr && !label_before.isEmpty()) {
+      control->setAccessibleName(label_before);
+      label_before.clear();
+    }
     control->setFont(font);
     if (item.class_atom == kStaticClass && (item.style & SS_TYPEMASK) == SS_ICON) {
       // An icon control takes the icon's own size, whatever the template says.

@@ -15,9 +15,6 @@ CWinApp* the_app = nullptr;
 constexpr UINT kAppTitleString = 0xE000;
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
-END_MESSAGE_MAP()
-
 CWinApp::CWinApp(LPCTSTR lpszAppName) {
   if (lpszAppName != nullptr) title_ = lpszAppName;
   m_pszAppName = title_.c_str();
@@ -28,11 +25,7 @@ CWinApp::~CWinApp() {
   if (the_app == this) the_app = nullptr;
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
-
 int CWinApp::Run() { return QApplication::exec(); }
-
-int CWinApp::ExitInstance() { return 0; }
 
 HICON CWinApp::LoadIcon(UINT nIDResource) {
   auto& icon = icons_[nIDResource];
@@ -53,9 +46,6 @@ fw::SystemServices& CWinApp::SystemServices() {
 void CWinApp::SetSystemServices(fw::SystemServices* services) { services_ = services; }
 
 CWinApp* AfxGetApp() { return the_app; }
-
-// Dialogs here host no ActiveX controls; there is nothing to prepare.
-void AfxEnableControlContainer() {}
 
 namespace fw {
 

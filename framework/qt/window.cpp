@@ -82,4 +82,10 @@ Window* Window::FromWidget(const QWidget* widget) {
   return nullptr;
 }
 
+void ReturnToOwner(QWidget* owner) {
+  if (owner == nullptr || !owner->isVisible()) return;
+  owner->raise();
+  owner->activateWindow();
+}
+
 }  // namespace fw

@@ -58,4 +58,9 @@ class Window {
   HICON small_icon_ = nullptr;
 };
 
+// When a modal box closes, Windows activates its owner again and the focus
+// returns to the control that had it; without a window manager nobody does
+// it here, and the keyboard focus would fall to the root window.
+void ReturnToOwner(QWidget* owner);
+
 }  // namespace fw

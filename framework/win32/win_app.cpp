@@ -12,9 +12,6 @@ CWinApp* the_app = nullptr;
 constexpr UINT kAppTitleString = 0xE000;
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
-END_MESSAGE_MAP()
-
 CWinApp::CWinApp(LPCTSTR lpszAppName) {
   if (lpszAppName != nullptr) title_ = lpszAppName;
   m_pszAppName = title_.c_str();
@@ -25,12 +22,8 @@ CWinApp::~CWinApp() {
   if (the_app == this) the_app = nullptr;
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
-
 // The program runs as one modal dialog; there is no loop of our own.
 int CWinApp::Run() { return ExitInstance(); }
-
-int CWinApp::ExitInstance() { return 0; }
 
 // Icons loaded from the module are shared by the system: nothing to free.
 HICON CWinApp::LoadIcon(UINT nIDResource) {
@@ -38,9 +31,6 @@ HICON CWinApp::LoadIcon(UINT nIDResource) {
 }
 
 CWinApp* AfxGetApp() { return the_app; }
-
-// Dialogs here host no ActiveX controls; there is nothing to prepare.
-void AfxEnableControlContainer() {}
 
 namespace fw {
 

@@ -10,34 +10,10 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::SendMessage(m_hWnd, message, wParam, lParam);
 }
 
-LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND) {
-    return OnCommand(wParam, lParam) ? 0 : DefWindowProc(message, wParam, lParam);
-  }
-  if (const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(message, 0, 0)) {
-    return entry->handler(this, wParam, lParam);
-  }
-  return DefWindowProc(message, wParam, lParam);
-}
-
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) { return OnCmdMsg(LOWORD(wParam), HIWORD(wParam)); }
-
 // The dialog procedure hands the message back to the dialog manager.
 LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM) {
   default_processing_ = true;
   return 0;
-}
-
-void CWnd::OnSysCommand(UINT nID, LPARAM lParam) { DefWindowProc(WM_SYSCOMMAND, nID, lParam); }
-
-void CWnd::OnPaint() { DefWindowProc(WM_PAINT, 0, 0); }
-
-void CWnd::DoDataExchange(CDataExchange*) {}
-
-BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
-  CDataExchange dx(this, bSaveAndValidate);
-  DoDataExchange(&dx);
-  return TRUE;
 }
 
 CMenu* CWnd::GetSystemMenu(BOOL bRevert) const {
@@ -46,11 +22,6 @@ CMenu* CWnd::GetSystemMenu(BOOL bRevert) const {
   if (!system_menu_) system_menu_ = std::make_unique<CMenu>();
   system_menu_->m_hMenu = menu;
   return system_menu_.get();
-}
-
-HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
-  return reinterpret_cast<HICON>(
-      SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
 }
 
 void CWnd::GetClientRect(RECT* rect) const { ::GetClientRect(m_hWnd, rect); }

@@ -16,19 +16,7 @@ work=$(mktemp -d)
 (cd "$work" && exec "$program") &
 app=$!
 
-# The visible windows titled exactly $1 (xdotool's own match ignores case).
-titled() {
-  for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-    [ "$(xdotool getwindowname "$id")" = "$1" ] && echo "$id"
-  done
-}
-window() {
-  for _ in $(seq 200); do
-    local id; id=$(titled "$1" | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return; }
-    sleep 0.1
-  done
-}
+source "$(dirname "$0")/../support/x_windows.sh"
 disclaimer=$(window vornak)  # the message box carries the executable's name
 [ -n "$disclaimer" ] || { echo "no disclaimer box"; exit 1; }
 [ -z "$(titled Vornak)" ] || { echo "the main dialog showed before the disclaimer was confirmed"; exit 1; }

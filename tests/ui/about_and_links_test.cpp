@@ -76,6 +76,8 @@ TEST(AboutBox, OpensFromTheSystemMenuAndLeavesTheMainDialogOpen) {
     menu->hide();
     about->trigger();
     EXPECT_EQ(TopDialog(), main) << "the main dialog is still up";
+    EXPECT_TRUE(QTest::qWaitForWindowActive(main->widget(), 1000)) << "activated again";
+    EXPECT_EQ(QApplication::focusWidget(), Control(main, IDC_SELECT_FILES));
   });
   EXPECT_TRUE(about_seen);
 }

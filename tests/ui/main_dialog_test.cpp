@@ -130,6 +130,18 @@ TEST(MainDialog, TabRunsThroughTheTabStopsInTemplateOrder) {
                                      IDC_FILE_LIST, IDC_PROGRESS_LIST, IDC_SELECT_FILES}));
 }
 
+TEST(MainDialog, ScreenReadersHearEachListByItsLabel) {
+  ScriptedDesktop desktop;
+  CRepairDialog dialog;
+  QString queue, log;
+  RunModal(dialog, [&](fw::Window* main) {
+    queue = Control(main, IDC_FILE_LIST)->accessibleName();
+    log = Control(main, IDC_PROGRESS_LIST)->accessibleName();
+  });
+  EXPECT_EQ(queue.toStdString(), "Files to process:");
+  EXPECT_EQ(log.toStdString(), "Progress report:");
+}
+
 TEST(MainDialog, EnterOnTheFileQueuePressesSelectNotGo) {
   ScriptedDesktop desktop;
   TempDir dir;

@@ -20,19 +20,7 @@ for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n 1 "$number")"
 fail() { echo "FAIL: $*"; import -window root "$work/../vornak-wine-failure.png" 2>/dev/null || true; exit 1; }
 
-# The visible windows titled exactly $1.
-titled() {
-  for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-    [ "$(xdotool getwindowname "$id")" = "$1" ] && echo "$id"
-  done
-}
-window() {
-  for _ in $(seq 300); do
-    local id; id=$(titled "$1" | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return; }
-    sleep 0.1
-  done
-}
+source "$(dirname "$0")/../support/x_windows.sh"
 gone() {
   for _ in $(seq 100); do
     xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
