@@ -80,3 +80,9 @@ class CCmdTarget {
   {WM_QUERYDRAGICON, 0, 0, [](CCmdTarget* t, WPARAM, LPARAM) {                       \
      return reinterpret_cast<LRESULT>(static_cast<ThisClass*>(t)->OnQueryDragIcon()); \
    }},
+
+#define ON_WM_DROPFILES()                                                     \
+  {WM_DROPFILES, 0, 0, [](CCmdTarget* t, WPARAM wParam, LPARAM) {              \
+     static_cast<ThisClass*>(t)->OnDropFiles(reinterpret_cast<HDROP>(wParam)); \
+     return LRESULT{0};                                                        \
+   }},

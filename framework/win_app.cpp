@@ -10,3 +10,19 @@ int CWinApp::ExitInstance() { return 0; }
 
 // Dialogs here host no ActiveX controls; there is nothing to prepare.
 void AfxEnableControlContainer() {}
+
+// The classic class parses nothing itself; a program's subclass does.
+void CCommandLineInfo::ParseParam(const TCHAR*, BOOL, BOOL) {}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
+  for (std::size_t i = 0; i < arguments_.size(); ++i) {
+    const std::string& argument = arguments_[i];
+#ifdef _WIN32
+    const bool flag = argument.size() > 1 && (argument[0] == '-' || argument[0] == '/');
+#else
+    // A path starts with '/' here: only a dash marks a flag.
+    const bool flag = argument.size() > 1 && argument[0] == '-';
+#endif
+    rCmdInfo.ParseParam(argument.c_str() + (flag ? 1 : 0), flag, i + 1 == arguments_.size());
+  }
+}

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/cmd_target.h"
 #include "framework/win_defs.h"
@@ -12,11 +13,22 @@
 class CWnd;
 class CWinApp;
 
+// The arguments of the command line, as ParseCommandLine hands them over:
+// a flag (starting with '-', or '/' on Windows) without its mark, any
+// other argument as it is.
+class CCommandLineInfo {
+ public:
+  virtual ~CCommandLineInfo() = default;
+  virtual void ParseParam(const TCHAR* pszParam, BOOL bFlag, BOOL bLast);
+};
+
 namespace fw {
 class SystemServices;
 int RunApplication(int argc, char** argv);
-// Gives the application object its title; RunApplication does it first.
-void InitApplication(CWinApp& app, const char* executable);
+// Gives the application object its title and its command line (the
+// arguments after the program's name); RunApplication does it first.
+void InitApplication(CWinApp& app, const char* executable,
+                     std::vector<std::string> arguments = {});
 }  // namespace fw
 
 class CWinApp : public CCmdTarget {
@@ -33,6 +45,9 @@ class CWinApp : public CCmdTarget {
   // Icon `nIDResource` of the resources; loaded once and kept for the life
   // of the application, like a shared icon on Windows.
   HICON LoadIcon(UINT nIDResource);
+
+  // Hands each argument of the program's command line to `rCmdInfo`.
+  void ParseCommandLine(CCommandLineInfo& rCmdInfo);
 
   CWnd* m_pMainWnd = nullptr;
   LPCTSTR m_pszAppName = nullptr;  // the title of message boxes
@@ -54,9 +69,11 @@ class CWinApp : public CCmdTarget {
   DECLARE_MESSAGE_MAP()
 
  private:
-  friend void fw::InitApplication(CWinApp& app, const char* executable);
+  friend void fw::InitApplication(CWinApp& app, const char* executable,
+                                  std::vector<std::string> arguments);
 
   std::string title_;
+  std::vector<std::string> arguments_;
 #ifndef _WIN32
   std::map<UINT, std::unique_ptr<fw::Icon>> icons_;
   std::unique_ptr<fw::SystemServices> desktop_services_;

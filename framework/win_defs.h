@@ -25,6 +25,7 @@ class Window;
 class Icon;
 class Menu;
 class Painter;
+class DroppedFiles;
 }  // namespace fw
 
 using BOOL = int;
@@ -45,6 +46,7 @@ using HICON = const fw::Icon*;
 using HCURSOR = HICON;
 using HDC = fw::Painter*;
 using HMENU = fw::Menu*;
+using HDROP = fw::DroppedFiles*;
 using HINSTANCE = void*;
 
 inline constexpr BOOL FALSE = 0;
@@ -64,6 +66,7 @@ inline constexpr UINT WM_QUERYDRAGICON = 0x0037;
 inline constexpr UINT WM_SETICON = 0x0080;
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_SYSCOMMAND = 0x0112;
+inline constexpr UINT WM_DROPFILES = 0x0233;
 
 // Notification codes carried in WM_COMMAND.
 inline constexpr UINT BN_CLICKED = 0;
@@ -111,6 +114,12 @@ inline constexpr int LB_ERR = -1;
 
 // Shell.
 inline constexpr int SW_SHOW = 5;
+
+// Files dropped on a window: with index 0xFFFFFFFF the count; else the
+// length of path `index` without its terminator, copied into `buffer`
+// (cut to `size` - 1 bytes and terminated) when one is given.
+UINT DragQueryFile(HDROP drop, UINT index, char* buffer, UINT size);
+void DragFinish(HDROP drop);
 
 struct RECT {
   long left = 0;

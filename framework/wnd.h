@@ -30,6 +30,9 @@ class CWnd : public CCmdTarget {
   BOOL IsIconic() const;
   BOOL IsWindowVisible() const;
   int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = MB_OK);
+  // Lets files from the file manager be dropped on the window: they come
+  // as WM_DROPFILES.
+  void DragAcceptFiles(BOOL bAccept = TRUE);
 
   // Entry point for every message the window receives.
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,5 +1,6 @@
 #include "ui/repair_app.h"
 
+#include "ui/repair_command_line.h"
 #include "ui/repair_dialog.h"
 
 BEGIN_MESSAGE_MAP(CRepairApp, CWinApp)
@@ -12,7 +13,11 @@ BOOL CRepairApp::InitInstance() {
   AfxEnableControlContainer();
   Enable3dControlsStatic();
 
+  CRepairCommandLineInfo cmdInfo;
+  ParseCommandLine(cmdInfo);
+
   CRepairDialog dlg;
+  dlg.m_filesToQueue = cmdInfo.m_files;
   m_pMainWnd = &dlg;
   dlg.DoModal();
 

@@ -1,6 +1,10 @@
 #include "ui/repair_dialog.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "build_settings.h"
+#include "engine/avi_folder.h"
 #include "engine/file_repair.h"
 #include "engine/repair_batch.h"
 #include "engine/report_line.h"
@@ -33,6 +37,7 @@ BEGIN_MESSAGE_MAP(CRepairDialog, CDialog)
   ON_BN_CLICKED(IDC_SELECT_FILES, OnSelectFiles)
   ON_BN_CLICKED(IDC_HOME_PAGE_LINK, OnHomePageLink)
   ON_STN_CLICKED(IDC_VENDOR_ICON, OnVendorIcon)
+  ON_WM_DROPFILES()
 END_MESSAGE_MAP()
 
 CRepairDialog::CRepairDialog(CWnd* pParent) : CDialog(IDD, pParent) {
@@ -63,6 +68,10 @@ BOOL CRepairDialog::OnInitDialog() {
 
   SetIcon(m_hIcon, TRUE);
   SetIcon(m_hIcon, FALSE);
+
+  // Files from the file manager: named on the command line, or dropped.
+  for (const CString& path : m_filesToQueue) AddToFileQueue(path);
+  DragAcceptFiles(TRUE);
   return TRUE;
 }
 
@@ -116,6 +125,31 @@ void CRepairDialog::OnHomePageLink() {
 
 void CRepairDialog::OnVendorIcon() {
   ShellExecute(nullptr, "open", kVendorUrl, nullptr, nullptr, SW_SHOW);
+}
+
+void CRepairDialog::OnDropFiles(HDROP hDropInfo) {
+  const UINT nFiles = DragQueryFile(hDropInfo, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < nFiles; ++i) {
+    const UINT nLength = DragQueryFile(hDropInfo, i, nullptr, 0);
+    CString path;
+    DragQueryFile(hDropInfo, i, path.GetBuffer(static_cast<int>(nLength)), nLength + 1);
+    path.ReleaseBuffer(static_cast<int>(nLength));
+    AddToFileQueue(path);
+  }
+  DragFinish(hDropInfo);
+}
+
+void CRepairDialog::AddToFileQueue(const CString& path) {
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(path.str(), ignored)) {
+    m_fileList.AddString(path);
+    return;
+  }
+  // The same files that "vornak-repair -r" would repair; a folder that
+  // cannot be read adds what could be listed, quietly.
+  for (const std::string& file : vornak::ListAviFiles(path.str()).files) {
+    m_fileList.AddString(file.c_str());
+  }
 }
 
 void CRepairDialog::OnOK() {

@@ -2,6 +2,8 @@
 // drive them.
 #pragma once
 
+#include <vector>
+
 #include "framework/framework.h"
 #include "resource.h"
 
@@ -12,6 +14,10 @@ class CRepairDialog : public CDialog {
 
   // The selection buffer the file dialog starts with, in characters.
   static constexpr int kSelectionBufferLength = 1024;
+
+  // Files (or folders) to queue once the disclaimer is confirmed: those
+  // named on the command line.
+  std::vector<CString> m_filesToQueue;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -24,9 +30,12 @@ class CRepairDialog : public CDialog {
   afx_msg void OnSelectFiles();
   afx_msg void OnHomePageLink();
   afx_msg void OnVendorIcon();
+  afx_msg void OnDropFiles(HDROP hDropInfo);
 
   // Repairs one file and appends its report line to the progress log.
   void RepairFile(const CString& path);
+  // Queues a file, or the AVI files in a folder and its subfolders.
+  void AddToFileQueue(const CString& path);
 
   DECLARE_MESSAGE_MAP()
 

@@ -3,12 +3,16 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
 
+#include "framework/qt/dropped_files.h"
 #include "framework/qt/icon.h"
 #include "framework/qt/menu.h"
 #include "framework/qt/text.h"
@@ -17,6 +21,8 @@
 namespace fw {
 
 namespace {
+
+const QString kUriList = QStringLiteral("text/uri-list");
 
 // A static control; with SS_NOTIFY a click reaches the dialog.
 class StaticControl : public QLabel {
@@ -159,6 +165,20 @@ void DialogWidget::keyPressEvent(QKeyEvent* event) {
       break;
   }
   QDialog::keyPressEvent(event);
+}
+
+// Files from the file manager, as WM_DROPFILES with their paths.
+void DialogWidget::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFiles::FromUriList(event->mimeData()->data(kUriList)).paths().empty()) {
+    event->acceptProposedAction();
+  }
+}
+
+void DialogWidget::dropEvent(QDropEvent* event) {
+  DroppedFiles dropped = DroppedFiles::FromUriList(event->mimeData()->data(kUriList));
+  if (dropped.paths().empty()) return;
+  event->acceptProposedAction();
+  window_->Send(WM_DROPFILES, reinterpret_cast<WPARAM>(&dropped), 0);
 }
 
 void DialogWidget::contextMenuEvent(QContextMenuEvent* event) {

@@ -51,7 +51,8 @@ namespace fw {
 
 // Without a name of its own the title is string 0xE000 of the resources,
 // else the executable's name without its extension.
-void InitApplication(CWinApp& app, const char* executable) {
+void InitApplication(CWinApp& app, const char* executable, std::vector<std::string> arguments) {
+  app.arguments_ = std::move(arguments);
   if (!app.title_.empty()) return;
   app.title_ = LoadStringResource(kAppTitleString);
   if (app.title_.empty()) {
@@ -64,7 +65,8 @@ int RunApplication(int argc, char** argv) {
   QApplication qt(argc, argv);
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return 1;
-  InitApplication(*app, argc > 0 ? argv[0] : "");
+  InitApplication(*app, argc > 0 ? argv[0] : "",
+                  argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{});
   if (app->InitInstance()) return app->Run();
   return app->ExitInstance();
 }

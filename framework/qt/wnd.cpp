@@ -62,6 +62,10 @@ int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
   return app->SystemServices().ShowMessageBox(this, text, title.str(), type);
 }
 
+void CWnd::DragAcceptFiles(BOOL bAccept) {
+  if (m_hWnd != nullptr && m_hWnd->widget() != nullptr) m_hWnd->widget()->setAcceptDrops(bAccept);
+}
+
 int GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXICON:

@@ -36,7 +36,8 @@ namespace fw {
 
 // Without a name of its own the title is string 0xE000 of the resources,
 // else the executable's name without its folder and extension.
-void InitApplication(CWinApp& app, const char* executable) {
+void InitApplication(CWinApp& app, const char* executable, std::vector<std::string> arguments) {
+  app.arguments_ = std::move(arguments);
   if (!app.title_.empty()) return;
   CString title;
   if (title.LoadString(kAppTitleString)) {
@@ -49,14 +50,15 @@ void InitApplication(CWinApp& app, const char* executable) {
   app.m_pszAppName = app.title_.c_str();
 }
 
-int RunApplication(int, char**) {
+int RunApplication(int argc, char** argv) {
   // A file on a drive that is not ready fails quietly, without a box.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return 1;
   char executable[MAX_PATH] = "";
   GetModuleFileName(nullptr, executable, MAX_PATH);
-  InitApplication(*app, executable);
+  InitApplication(*app, executable,
+                  argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{});
   if (app->InitInstance()) return app->Run();
   return app->ExitInstance();
 }

@@ -36,3 +36,5 @@ int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
                       caption != nullptr ? caption : app != nullptr ? app->m_pszAppName : "",
                       type);
 }
+
+void CWnd::DragAcceptFiles(BOOL bAccept) { ::DragAcceptFiles(m_hWnd, bAccept); }

@@ -31,6 +31,7 @@ class ScriptedDesktop : public fw::SystemServices {
   int ShowMessageBox(CWnd* owner, const std::string& text, const std::string& caption,
                      UINT type) override {
     message_boxes.push_back({text, caption, type, owner != nullptr && owner->IsWindowVisible()});
+    if (on_message_box) on_message_box(owner);
     return IDOK;
   }
 
@@ -53,6 +54,7 @@ class ScriptedDesktop : public fw::SystemServices {
   }
 
   std::vector<ShownMessageBox> message_boxes;
+  std::function<void(CWnd* owner)> on_message_box;  // runs while a box is up
   std::vector<fw::OpenFileRequest> file_requests;
   std::deque<std::optional<std::vector<std::string>>> file_answers;
   std::vector<std::string> opened;

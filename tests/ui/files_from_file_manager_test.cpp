@@ -1,0 +1,96 @@
+// Files from the file manager: named on the command line ("Open with
+// Vornak") or dropped on the dialog, they are queued as if chosen in the
+// file dialog; a folder stands for the AVI files in it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <filesystem>
+
+#include "modal_driver.h"
+#include "scripted_desktop.h"
+#include "support/label_fixture.h"
+#include "support/temp_dir.h"
+#include "ui/repair_command_line.h"
+#include "ui/repair_dialog.h"
+#include "ui/repair_app.h"
+
+namespace vornak::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A capture folder: a file whose name is not UTF-8, a folder of tapes with
+// a subfolder, a non-AVI file and a link to a folder elsewhere.
+class FileManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    odd_ = dir_.File("tape-\xff\xe9.avi");
+    WriteBytes(odd_, "");
+    fs::create_directories(dir_.path() / "tapes" / "sub");
+    fs::create_directories(dir_.path() / "elsewhere");
+    for (const char* name : {"tapes/B.AVI", "tapes/sub/c.avi", "tapes/notes.txt", "elsewhere/x.avi"}) {
+      WriteBytes((dir_.path() / name).string(), "");
+    }
+    fs::create_directory_symlink(dir_.path() / "elsewhere", dir_.path() / "tapes" / "link");
+    tapes_ = (dir_.path() / "tapes").string();
+  }
+  void TearDown() override { fw::InitApplication(theApp, "vornak"); }
+
+  // What the queue holds, in its order: the odd file and the AVI files of
+  // the folder ('-' sorts before 's').
+  std::vector<std::string> Expected() const {
+    return {odd_, (dir_.path() / "tapes" / "B.AVI").string(),
+            (dir_.path() / "tapes" / "sub" / "c.avi").string()};
+  }
+
+  TempDir dir_;
+  std::string odd_, tapes_;
+};
+
+TEST_F(FileManagerTest, CommandLineFilesAreQueuedOnceTheDisclaimerIsConfirmed) {
+  fw::InitApplication(theApp, "vornak", {odd_, "-unknown", tapes_});
+  ScriptedDesktop desktop;
+  std::vector<std::string> queued_during_disclaimer = {"not asked"};
+  desktop.on_message_box = [&](CWnd* owner) {
+    queued_during_disclaimer = Rows(owner->m_hWnd, IDC_FILE_LIST);
+  };
+  CRepairCommandLineInfo cmdInfo;
+  theApp.ParseCommandLine(cmdInfo);
+  CRepairDialog dialog;
+  dialog.m_filesToQueue = cmdInfo.m_files;
+  std::vector<std::string> rows;
+  RunModal(dialog, [&](fw::Window* main) { rows = Rows(main, IDC_FILE_LIST); });
+  EXPECT_TRUE(queued_during_disclaimer.empty());
+  EXPECT_EQ(rows, Expected());
+}
+
+TEST_F(FileManagerTest, DroppedFilesAreQueuedByteForByte) {
+  ScriptedDesktop desktop;
+  CRepairDialog dialog;
+  std::vector<std::string> rows;
+  bool accepts = false, entered = false;
+  RunModal(dialog, [&](fw::Window* main) {
+    accepts = main->widget()->acceptDrops();
+    QByteArray uris;
+    for (const std::string& path : {odd_, tapes_}) {
+      uris += "file://" + QByteArray::fromStdString(path).toPercentEncoding("/") + "\r\n";
+    }
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), uris);
+    // As a drag from the file manager arrives: it enters, then drops.
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main->widget(), &enter);
+    entered = enter.isAccepted();
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main->widget(), &drop);
+    rows = Rows(main, IDC_FILE_LIST);
+  });
+  EXPECT_TRUE(accepts);
+  EXPECT_TRUE(entered);
+  EXPECT_EQ(rows, Expected());
+}
+
+}  // namespace
+}  // namespace vornak::testing
