@@ -9,6 +9,7 @@
 
 #include "framework/qt/file_filter.h"
 #include "framework/qt/text.h"
+#include "framework/qt/open_files_dialog.h"
 #include "framework/qt/window.h"
 #include "framework/wnd.h"
 
@@ -43,10 +44,11 @@ int DesktopServices::ShowMessageBox(CWnd* owner, const std::string& text,
 
 bool DesktopServices::ChooseFilesToOpen(const OpenFileRequest& request,
                                         std::vector<std::string>& chosen) {
-  QFileDialog dialog(VisibleWidgetOf(request.owner), ToQString(request.title),
-                     ToQString(request.initial_directory));
+  OpenFilesDialog dialog(VisibleWidgetOf(request.owner), ToQString(request.title),
+                        ToQString(request.initial_directory));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  // Names typed in need not exist, as on Windows without "file must exist".
+  // Qt's own widgets, so the dialog behaves the same on every desktop.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(request.allow_multiple ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
   dialog.setNameFilters(QtNameFilters(request.filter_text));
   dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -54,7 +56,7 @@ bool DesktopServices::ChooseFilesToOpen(const OpenFileRequest& request,
   const bool accepted = dialog.exec() == QDialog::Accepted;
   ReturnToOwner(VisibleWidgetOf(request.owner));
   if (!accepted) return false;
-  for (const QString& path : dialog.selectedFiles()) {
+  for (const QString& path : dialog.ChosenFiles()) {
     const QByteArray bytes = QFile::encodeName(path);
     chosen.emplace_back(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   }

@@ -9,8 +9,8 @@
 
 #include "build_settings.h"
 #include "framework/qt/menu.h"
-#include "modal_driver.h"
-#include "scripted_desktop.h"
+#include "support/modal_driver.h"
+#include "support/scripted_desktop.h"
 #include "ui/repair_dialog.h"
 
 namespace vornak::testing {

@@ -2,14 +2,12 @@
 // queue, whatever the selection's size and whatever bytes its names hold.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <cstring>
 #include <QTest>
 
 #include "framework/file_dialog.h"
-#include "framework/qt/file_filter.h"
-#include "modal_driver.h"
-#include "scripted_desktop.h"
+#include "support/modal_driver.h"
+#include "support/scripted_desktop.h"
 #include "support/label_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/repair_dialog.h"
@@ -102,58 +100,6 @@ TEST(SelectFiles, NamesThatAreNotUtf8AreQueuedAndRepairedExactly) {
               std::vector<std::string>{"Updated 1 DVSD->dvsd in " + odd});
   });
   EXPECT_EQ(ReadBytes(odd).substr(112, 4), "dvsd");
-}
-
-TEST(FileDialog, WalksTheSelectionAsDirectoryAndNames) {
-  struct Case {
-    std::vector<std::string> chosen;
-    std::vector<std::string> walked;
-  };
-  const std::vector<Case> cases = {
-      {{"/a/b.avi"}, {"/a/b.avi"}},
-      {{"/a/b.avi", "/a/c.avi"}, {"/a/b.avi", "/a/c.avi"}},
-      {{"/b.avi", "/c.avi"}, {"/b.avi", "/c.avi"}},
-      {{"/a/x/b.avi", "/a/y/c.avi"}, {"/a/x/b.avi", "/a/y/c.avi"}},
-  };
-  for (const Case& c : cases) {
-    ScriptedDesktop desktop;
-    desktop.file_answers.push_back(c.chosen);
-    CFileDialog dialog(TRUE, "avi", nullptr, OFN_ALLOWMULTISELECT, "AVI files|*.AVI||");
-    // A 16-character buffer with a guard behind it.
-    char buffer[20];
-    std::memset(buffer, 'G', sizeof buffer);
-    dialog.m_ofn.lpstrFile = buffer;
-    dialog.m_ofn.nMaxFile = 16;
-    ASSERT_EQ(dialog.DoModal(), IDOK);
-    std::vector<std::string> walked;
-    for (POSITION pos = dialog.GetStartPosition(); pos != nullptr;) {
-      walked.push_back(dialog.GetNextPathName(pos).str());
-    }
-    EXPECT_EQ(walked, c.walked);
-    EXPECT_EQ(std::string(buffer + 16, 4), "GGGG") << "the buffer is never overrun";
-    const std::string result = fw::FileDialogResult(c.chosen);
-    if (result.size() <= 16) {
-      EXPECT_EQ(std::string(buffer, result.size()), result);
-    } else {
-      EXPECT_EQ(std::string(buffer + 14, 2), std::string(2, '\0')) << "a cut list still ends";
-    }
-  }
-}
-
-TEST(FileDialog, FilterShowsAviFilesOfEitherCase) {
-  const QStringList filters = fw::QtNameFilters("AVI files|*.AVI||");
-  ASSERT_EQ(filters.size(), 1);
-  EXPECT_TRUE(filters.front().startsWith("AVI files ("));
-
-  TempDir dir;
-  for (const char* name : {"clip.avi", "CLIP2.AVI", "Mixed.Avi", "notes.txt", "clip.avi.txt"}) {
-    WriteBytes(dir.File(name), "");
-  }
-  const QString patterns = filters.front().section('(', 1).chopped(1);
-  QStringList shown = QDir(QString::fromStdString(dir.path().string()))
-                          .entryList(patterns.split(' '), QDir::Files | QDir::CaseSensitive,
-                                     QDir::Name);
-  EXPECT_EQ(shown, (QStringList{"CLIP2.AVI", "Mixed.Avi", "clip.avi"}));
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <QMimeData>
 #include <filesystem>
 
-#include "modal_driver.h"
-#include "scripted_desktop.h"
+#include "support/modal_driver.h"
+#include "support/scripted_desktop.h"
 #include "support/label_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/repair_command_line.h"

@@ -4,8 +4,8 @@
 
 #include <QApplication>
 
-#include "modal_driver.h"
-#include "scripted_desktop.h"
+#include "support/modal_driver.h"
+#include "support/scripted_desktop.h"
 #include "ui/repair_dialog.h"
 
 namespace vornak::testing {
