@@ -3,11 +3,10 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFile>
-#include <QLabel>
-#include <QMessageBox>
 #include <QUrl>
 
 #include "framework/qt/file_filter.h"
+#include "framework/qt/message_box.h"
 #include "framework/qt/text.h"
 #include "framework/qt/open_files_dialog.h"
 #include "framework/qt/window.h"
@@ -29,16 +28,11 @@ QWidget* VisibleWidgetOf(CWnd* owner) {
 
 int DesktopServices::ShowMessageBox(CWnd* owner, const std::string& text,
                                     const std::string& caption, UINT) {
-  QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok,
-                  VisibleWidgetOf(owner));
-  box.setTextFormat(Qt::PlainText);
-  // Each line of the text is a line on screen, as the program wrote it.
-  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-    label->setWordWrap(false);
-  }
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+  MessageBox box(ToQString(caption), ToQString(text), VisibleWidgetOf(owner));
+  box.Run();
   ReturnToOwner(VisibleWidgetOf(owner));
+  // The only button is OK; Esc and the close box answer OK too, as on
+  // Windows for a box without Cancel.
   return IDOK;
 }
 

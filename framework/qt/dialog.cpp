@@ -15,21 +15,6 @@ CDialog::~CDialog() = default;
 
 namespace {
 
-// A template placed without DS_CENTER at 0,0 is centred by the framework:
-// over its owner when that is on screen, else in the work area of the
-// owner's (or the primary) screen, and kept inside the work area.
-void Centre(QWidget* dialog, QWidget* owner) {
-  QScreen* screen = owner != nullptr ? owner->screen() : QApplication::primaryScreen();
-  if (screen == nullptr) return;
-  const QRect area = screen->availableGeometry();
-  const QRect around = owner != nullptr && owner->isVisible() ? owner->frameGeometry() : area;
-  QRect frame(QPoint(0, 0), dialog->frameSize().expandedTo(dialog->size()));
-  frame.moveCenter(around.center());
-  frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() - frame.width() + 1)));
-  frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1)));
-  dialog->move(frame.topLeft());
-}
-
 // The owner is the parent named, else the main window, else the dialog on
 // top, as on Windows; the main window itself has none.
 QWidget* OwnerWidget(const CDialog* dialog, CWnd* named) {
@@ -61,7 +46,7 @@ INT_PTR CDialog::DoModal() {
     }
   }
   if (!ended_) {
-    Centre(widget, parent_widget);
+    fw::Centre(widget, parent_widget);
     static_cast<QDialog*>(widget)->exec();
   }
   window_.reset();

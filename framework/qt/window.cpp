@@ -1,5 +1,8 @@
 #include "framework/qt/window.h"
 
+#include <QApplication>
+#include <QScreen>
+
 #include <QVariant>
 
 #include "framework/qt/icon.h"
@@ -80,6 +83,21 @@ Window* Window::FromWidget(const QWidget* widget) {
     if (value.isValid()) return static_cast<Window*>(value.value<void*>());
   }
   return nullptr;
+}
+
+// A template placed without DS_CENTER at 0,0 is centred by the framework:
+// over its owner when that is on screen, else in the work area of the
+// owner's (or the primary) screen, and kept inside the work area.
+void Centre(QWidget* dialog, QWidget* owner) {
+  QScreen* screen = owner != nullptr ? owner->screen() : QApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  const QRect around = owner != nullptr && owner->isVisible() ? owner->frameGeometry() : area;
+  QRect frame(QPoint(0, 0), dialog->frameSize().expandedTo(dialog->size()));
+  frame.moveCenter(around.center());
+  frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() - frame.width() + 1)));
+  frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1)));
+  dialog->move(frame.topLeft());
 }
 
 void ReturnToOwner(QWidget* owner) {

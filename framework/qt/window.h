@@ -58,6 +58,12 @@ class Window {
   HICON small_icon_ = nullptr;
 };
 
+// A template placed without DS_CENTER at 0,0 is centred by the framework:
+// over its owner when that is on screen, else in the work area of the
+// owner's (or the primary) screen, and kept inside the work area. Message
+// boxes are placed the same way.
+void Centre(QWidget* dialog, QWidget* owner);
+
 // When a modal box closes, Windows activates its owner again and the focus
 // returns to the control that had it; without a window manager nobody does
 // it here, and the keyboard focus would fall to the root window.
