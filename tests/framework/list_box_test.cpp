@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
 
 #include "support/modal_driver.h"
 #include "support/scripted_desktop.h"
@@ -29,6 +30,22 @@ TEST(ListBox, InsertsAtTheCaseInsensitiveSortedPlace) {
     EXPECT_EQ(list->GetText(7, text), LB_ERR);
     list->ResetContent();
     EXPECT_EQ(list->GetCount(), 0);
+  });
+}
+
+TEST(ListBox, ARowWiderThanTheListShowsWhollyInItsTooltip) {
+  ScriptedDesktop desktop;
+  CRepairDialog dialog;
+  RunModal(dialog, [&](fw::Window* main) {
+    auto* list = static_cast<CListBox*>(main->Child(IDC_FILE_LIST)->Attachment());
+    const std::string wide = "/media/captures/" + std::string(200, 'x') + "/tape 1.avi";
+    list->AddString("/short.avi");
+    list->AddString(wide.c_str());
+    auto* widget = qobject_cast<QListWidget*>(Control(main, IDC_FILE_LIST));
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->item(0)->toolTip().toStdString(), wide);
+    EXPECT_TRUE(widget->item(1)->toolTip().isEmpty()) << "a row that fits needs none";
+    EXPECT_EQ(widget->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << "rows stay cut";
   });
 }
 

@@ -106,10 +106,14 @@ TEST(AboutBox, EscAndTheCloseBoxEndIt) {
     SCOPED_TRACE(by_close_box ? "close box" : "Esc");
     ScriptedDesktop desktop;
     CRepairDialog dialog;
+    bool about_seen = false;
     RunModal(dialog, [&](fw::Window* main) {
       QTimer::singleShot(0, [&] {
         fw::Window* box = TopDialog();
-        ASSERT_NE(box, main);
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box, main) << "no About box came up";
+        EXPECT_EQ(box->widget()->windowTitle(), "About Vornak");
+        about_seen = true;
         if (by_close_box) {
           box->widget()->close();
         } else {
@@ -119,6 +123,7 @@ TEST(AboutBox, EscAndTheCloseBoxEndIt) {
       main->Send(WM_SYSCOMMAND, IDM_ABOUT);
       EXPECT_EQ(TopDialog(), main);
     });
+    EXPECT_TRUE(about_seen);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "build_settings.h"
+#include "framework/qt/dialog_template.h"
 #include "support/modal_driver.h"
 #include "support/scripted_desktop.h"
 #include "support/label_fixture.h"
@@ -54,52 +55,43 @@ TEST(StartUp, DisclaimerComesFirstAndTheMainWindowAfterIt) {
   EXPECT_EQ(theApp.m_pMainWnd, nullptr) << "no pointer to the finished dialog is kept";
 }
 
-struct ControlSpec {
-  int id;
-  const char* kind;
-  std::string text;
-  int x, y, cx, cy;  // dialog units
-};
-
 TEST(MainDialog, ControlsStandWhereTheTemplatePutsThem) {
   ScriptedDesktop desktop;
-  const std::vector<ControlSpec> buttons = {
-      {IDC_SELECT_FILES, "button", "Select AVI's", 261, 15, 49, 13},
-      {IDOK, "button", "Go do it!", 261, 30, 50, 14},
-      {IDCANCEL, "button", "Exit", 261, 46, 50, 14},
-      {IDC_HOME_PAGE_LINK, "button",
-       "Go to " VORNAK_HOME_PAGE_HOST " for cool Electronic Music, Software or other fun stuff", 5,
-       185, 298, 12},
-      {IDC_FILE_LIST, "list", "", 10, 14, 243, 69},
-      {IDC_PROGRESS_LIST, "list", "", 9, 102, 244, 58},
-  };
+  // The layout lives in the resource script alone; the widgets must follow
+  // its compiled template.
+  const std::optional<fw::DialogTemplate> layout = fw::LoadDialogTemplate(IDD_MAIN_DIALOG);
+  ASSERT_TRUE(layout);
   CRepairDialog dialog;
   RunModal(dialog, [&](fw::Window* main) {
     ASSERT_NE(main, nullptr);
     QWidget* window = main->widget();
-    EXPECT_EQ(window->windowTitle(), "Vornak");
+    EXPECT_EQ(window->windowTitle().toStdString(), layout->caption);
     EXPECT_FALSE(window->windowIcon().isNull());
-    // Pixels per dialog unit, from the dialog's own size: 318 by 206 units.
-    const double per_x = window->width() / 318.0;
-    const double per_y = window->height() / 206.0;
-    for (const ControlSpec& spec : buttons) {
-      SCOPED_TRACE(spec.id);
-      QWidget* control = Control(main, spec.id);
-      ASSERT_NE(control, nullptr);
+    // Pixels per dialog unit, from the dialog's own size in units.
+    const double per_x = window->width() / static_cast<double>(layout->cx);
+    const double per_y = window->height() / static_cast<double>(layout->cy);
+    int controls = 0;
+    for (const fw::DialogItemTemplate& item : layout->items) {
+      QWidget* control = Control(main, item.id);
+      if (item.id == -1 || item.id == 0xFFFF || control == nullptr) continue;  // labels: by text below
+      SCOPED_TRACE(item.id);
+      ++controls;
       EXPECT_TRUE(control->isVisible());
-      EXPECT_NEAR(control->x(), spec.x * per_x, 2);
-      EXPECT_NEAR(control->y(), spec.y * per_y, 2);
-      EXPECT_NEAR(control->width(), spec.cx * per_x, 2);
-      EXPECT_NEAR(control->height(), spec.cy * per_y, 2);
+      EXPECT_NEAR(control->x(), item.x * per_x, 2);
+      EXPECT_NEAR(control->y(), item.y * per_y, 2);
+      if (item.id == IDC_VENDOR_ICON) continue;  // an icon takes its own size
+      EXPECT_NEAR(control->width(), item.cx * per_x, 2);
+      EXPECT_NEAR(control->height(), item.cy * per_y, 2);
       if (auto* button = qobject_cast<QPushButton*>(control)) {
-        EXPECT_EQ(button->text().toStdString(), spec.text);
-        EXPECT_EQ(button->isDefault(), spec.id == IDC_SELECT_FILES);
+        EXPECT_EQ(button->text().toStdString(), item.text);
+        EXPECT_EQ(button->isDefault(), (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
         // The caption fits its button: nothing clipped.
         EXPECT_LE(button->sizeHint().width() - 2 * 4, button->width());
       } else {
         EXPECT_NE(qobject_cast<QListWidget*>(control), nullptr);
       }
     }
+    EXPECT_EQ(controls, 7) << "three buttons, the link, two lists and the icon";
     std::vector<std::string> labels;
     for (QLabel* label : window->findChildren<QLabel*>()) {
       if (!label->text().isEmpty()) labels.push_back(label->text().toStdString());
