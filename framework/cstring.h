@@ -2,7 +2,6 @@
 // are kept exactly as given; a file name that is not valid UTF-8 survives.
 #pragma once
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -21,10 +20,7 @@ class CString {
   int GetLength() const { return static_cast<int>(bytes_.size()); }
   BOOL IsEmpty() const { return bytes_.empty(); }
   void Empty() { bytes_.clear(); }
-  TCHAR operator[](int index) const { return bytes_[static_cast<std::size_t>(index)]; }
 
-  // printf formatting; %s takes an LPCTSTR (pass a CString through a cast).
-  void Format(LPCTSTR format, ...);
   // Loads string resource `id`; FALSE (and empty) when there is none.
   BOOL LoadString(UINT id);
 
@@ -34,29 +30,8 @@ class CString {
   LPTSTR GetBuffer(int min_length);
   void ReleaseBuffer(int new_length = -1);
 
-  int Find(TCHAR ch, int start = 0) const;
-  int ReverseFind(TCHAR ch) const;
-  CString Left(int count) const { return CString(bytes_.substr(0, Clamp(count))); }
-  CString Mid(int first) const { return CString(bytes_.substr(Clamp(first))); }
-  CString Right(int count) const {
-    return CString(bytes_.substr(bytes_.size() - Clamp(count)));
-  }
-
-  CString& operator+=(const CString& other) {
-    bytes_ += other.bytes_;
-    return *this;
-  }
-  CString& operator+=(TCHAR ch) {
-    bytes_ += ch;
-    return *this;
-  }
-  friend CString operator+(CString a, const CString& b) { return a += b; }
   friend bool operator==(const CString& a, const CString& b) { return a.bytes_ == b.bytes_; }
 
  private:
-  std::size_t Clamp(int n) const {
-    return n < 0 ? 0 : std::min(static_cast<std::size_t>(n), bytes_.size());
-  }
-
   std::string bytes_;
 };

@@ -43,9 +43,8 @@ class CDialog : public CWnd {
 // Binds the controls of a dialog to the members that stand for them.
 class CDataExchange {
  public:
-  CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
-      : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
-  BOOL m_bSaveAndValidate;
+  // Binding controls reads nothing back, so the direction is not kept.
+  CDataExchange(CWnd* pDlgWnd, BOOL /*bSaveAndValidate*/) : m_pDlgWnd(pDlgWnd) {}
   CWnd* m_pDlgWnd;
 };
 

@@ -11,7 +11,6 @@ class CListBox : public CWnd {
   // are all sorted); returns the row's index, or LB_ERR.
   int AddString(LPCTSTR lpszItem);
   int GetCount() const;
-  int GetCurSel() const;
   int SetCurSel(int nSelect);
   int GetText(int nIndex, CString& rString) const;
   void ResetContent();

@@ -9,9 +9,4 @@ class CMenu {
   HMENU m_hMenu = nullptr;
 
   BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCTSTR lpszNewItem = nullptr);
-  int GetMenuItemCount() const;
-  // The command of the item at `position`; 0 for a separator.
-  UINT GetMenuItemID(int position) const;
-  // The text of the item at `position`, with its '&' mnemonic marker.
-  int GetMenuString(int position, CString& text) const;
 };

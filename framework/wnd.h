@@ -28,7 +28,6 @@ class CWnd : public CCmdTarget {
   HICON SetIcon(HICON hIcon, BOOL bBigIcon);
   void GetClientRect(RECT* rect) const;
   BOOL IsIconic() const;
-  BOOL IsWindowVisible() const;
   int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = MB_OK);
   // Lets files from the file manager be dropped on the window: they come
   // as WM_DROPFILES.

@@ -69,11 +69,6 @@ int CListBox::GetCount() const {
   return list != nullptr ? list->count() : LB_ERR;
 }
 
-int CListBox::GetCurSel() const {
-  const QListWidget* list = fw::ListOf(this);
-  return list != nullptr && list->currentRow() >= 0 ? list->currentRow() : LB_ERR;
-}
-
 int CListBox::SetCurSel(int nSelect) {
   QListWidget* list = fw::ListOf(this);
   if (list == nullptr || nSelect < -1 || nSelect >= list->count()) return LB_ERR;

@@ -36,18 +36,3 @@ BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem) {
                   fw::ToQString(lpszNewItem != nullptr ? lpszNewItem : ""));
   return TRUE;
 }
-
-int CMenu::GetMenuItemCount() const {
-  return m_hMenu == nullptr ? -1 : static_cast<int>(m_hMenu->items().size());
-}
-
-UINT CMenu::GetMenuItemID(int position) const {
-  if (position < 0 || position >= GetMenuItemCount()) return static_cast<UINT>(-1);
-  return m_hMenu->items()[static_cast<std::size_t>(position)].command;
-}
-
-int CMenu::GetMenuString(int position, CString& text) const {
-  if (position < 0 || position >= GetMenuItemCount()) return 0;
-  text = CString(fw::FromQString(m_hMenu->items()[static_cast<std::size_t>(position)].text));
-  return text.GetLength();
-}

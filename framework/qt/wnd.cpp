@@ -52,10 +52,6 @@ BOOL CWnd::IsIconic() const {
   return m_hWnd != nullptr && m_hWnd->widget() != nullptr && m_hWnd->widget()->isMinimized();
 }
 
-BOOL CWnd::IsWindowVisible() const {
-  return m_hWnd != nullptr && m_hWnd->widget() != nullptr && m_hWnd->widget()->isVisible();
-}
-
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
   CWinApp* app = AfxGetApp();
   const CString title = caption != nullptr ? CString(caption) : CString(app->m_pszAppName);

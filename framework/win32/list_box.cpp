@@ -10,10 +10,6 @@ int CListBox::AddString(LPCTSTR lpszItem) {
 
 int CListBox::GetCount() const { return static_cast<int>(::SendMessage(m_hWnd, LB_GETCOUNT, 0, 0)); }
 
-int CListBox::GetCurSel() const {
-  return static_cast<int>(::SendMessage(m_hWnd, LB_GETCURSEL, 0, 0));
-}
-
 int CListBox::SetCurSel(int nSelect) {
   return static_cast<int>(SendMessage(LB_SETCURSEL, static_cast<WPARAM>(nSelect), 0));
 }

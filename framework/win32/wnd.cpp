@@ -28,8 +28,6 @@ void CWnd::GetClientRect(RECT* rect) const { ::GetClientRect(m_hWnd, rect); }
 
 BOOL CWnd::IsIconic() const { return ::IsIconic(m_hWnd); }
 
-BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
-
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
   CWinApp* app = AfxGetApp();
   return ::MessageBox(m_hWnd, text,

@@ -24,7 +24,7 @@ TEST(ListBox, InsertsAtTheCaseInsensitiveSortedPlace) {
               (std::vector<std::string>{"apple", "Apple", "apple", "Banana", "banana", "cherry",
                                         "\xff\xfe.avi"}));
     EXPECT_EQ(list->SetCurSel(6), 6);
-    EXPECT_EQ(list->GetCurSel(), 6);
+    EXPECT_EQ(qobject_cast<QListWidget*>(Control(main, IDC_FILE_LIST))->currentRow(), 6);
     EXPECT_EQ(list->SetCurSel(7), LB_ERR);
     CString text;
     EXPECT_EQ(list->GetText(7, text), LB_ERR);

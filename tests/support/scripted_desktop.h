@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/qt/system_services.h"
+#include "framework/qt/window.h"
 #include "framework/win_app.h"
 #include "framework/wnd.h"
 
@@ -30,7 +31,9 @@ class ScriptedDesktop : public fw::SystemServices {
 
   int ShowMessageBox(CWnd* owner, const std::string& text, const std::string& caption,
                      UINT type) override {
-    message_boxes.push_back({text, caption, type, owner != nullptr && owner->IsWindowVisible()});
+    const bool owner_visible =
+        owner != nullptr && owner->m_hWnd != nullptr && owner->m_hWnd->widget()->isVisible();
+    message_boxes.push_back({text, caption, type, owner_visible});
     if (on_message_box) on_message_box(owner);
     return IDOK;
   }

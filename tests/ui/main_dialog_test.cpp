@@ -9,6 +9,7 @@
 
 #include "build_settings.h"
 #include "framework/qt/dialog_template.h"
+#include "framework/qt/menu.h"
 #include "support/modal_driver.h"
 #include "support/scripted_desktop.h"
 #include "support/label_fixture.h"
@@ -188,17 +189,15 @@ TEST(MainDialog, F1LeavesTheDialogAsItWas) {
 TEST(MainDialog, SystemMenuEndsWithTheAboutEntry) {
   ScriptedDesktop desktop;
   CRepairDialog dialog;
-  RunModal(dialog, [&](fw::Window*) {
+  RunModal(dialog, [&](fw::Window* main) {
     CMenu* menu = dialog.GetSystemMenu(FALSE);
     ASSERT_NE(menu, nullptr);
-    const int count = menu->GetMenuItemCount();
-    ASSERT_GE(count, 3);
-    EXPECT_EQ(menu->GetMenuItemID(0), SC_CLOSE);
-    EXPECT_EQ(menu->GetMenuItemID(count - 2), 0u) << "a separator";
-    EXPECT_EQ(menu->GetMenuItemID(count - 1), static_cast<UINT>(IDM_ABOUT));
-    CString text;
-    menu->GetMenuString(count - 1, text);
-    EXPECT_EQ(text.str(), "&About Vornak...");
+    const std::vector<fw::Menu::Item>& items = main->SystemMenu()->items();
+    ASSERT_GE(items.size(), 3u);
+    EXPECT_EQ(items.front().command, static_cast<UINT>(SC_CLOSE));
+    EXPECT_EQ(items[items.size() - 2].command, 0u) << "a separator";
+    EXPECT_EQ(items.back().command, static_cast<UINT>(IDM_ABOUT));
+    EXPECT_EQ(items.back().text.toStdString(), "&About Vornak...");
   });
 }
 
