@@ -95,6 +95,7 @@ class SilentDesktop : public fw::SystemServices {
     return false;
   }
   bool OpenDocument(const std::string&, const std::string&) override { return false; }
+  void ShowHelp(const std::string&, UINT) override {}
 };
 
 // "Go do it!" over 10,000 queued rows, inside the real (headless) dialog.

@@ -27,10 +27,13 @@ class CDialog : public CWnd {
   virtual void OnCancel();
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-  UINT m_nIDHelp;
-  CWnd* m_pParentWnd;
-
   DECLARE_MESSAGE_MAP()
+
+ public:
+  UINT m_nIDHelp;  // the template, which is also the dialog's help topic
+
+ protected:
+  CWnd* m_pParentWnd;
 
 #ifndef _WIN32
  private:

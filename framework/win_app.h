@@ -63,8 +63,9 @@ class CWinApp : public CCmdTarget {
   // Classic start-up calls that have nothing to do on this system.
   void Enable3dControlsStatic() {}
 
-  // F1: there is no help engine to hand a help file to, so it does nothing.
-  afx_msg void OnHelp() {}
+  // F1: asks the help engine for the help file named like the program,
+  // at the topic of the dialog on top (0x20000 plus its template number).
+  afx_msg void OnHelp();
 
   DECLARE_MESSAGE_MAP()
 

@@ -11,6 +11,8 @@ class DesktopServices : public SystemServices {
                      UINT type) override;
   bool ChooseFilesToOpen(const OpenFileRequest& request, std::vector<std::string>& chosen) override;
   bool OpenDocument(const std::string& verb, const std::string& target) override;
+  // No desktop here has an engine for Windows help files: nothing shows.
+  void ShowHelp(const std::string&, UINT) override {}
 };
 
 }  // namespace fw

@@ -32,6 +32,8 @@ class SystemServices {
                                  std::vector<std::string>& chosen) = 0;
   // Asks the desktop to perform `verb` on `target` (a URL).
   virtual bool OpenDocument(const std::string& verb, const std::string& target) = 0;
+  // Asks the help engine for topic `context` of `help_file`.
+  virtual void ShowHelp(const std::string& help_file, UINT context) = 0;
 };
 
 }  // namespace fw

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include "framework/dialog.h"
 #include "framework/qt/desktop_services.h"
+#include "framework/qt/window.h"
 #include "framework/qt/icon.h"
 #include "framework/qt/resources.h"
 
@@ -44,6 +46,14 @@ fw::SystemServices& CWinApp::SystemServices() {
 }
 
 void CWinApp::SetSystemServices(fw::SystemServices* services) { services_ = services; }
+
+void CWinApp::OnHelp() {
+  constexpr UINT kResourceHelpBase = 0x20000;
+  fw::Window* top = fw::Window::FromWidget(QApplication::activeModalWidget());
+  auto* dialog = top != nullptr ? dynamic_cast<CDialog*>(top->Attachment()) : nullptr;
+  if (dialog == nullptr) return;
+  SystemServices().ShowHelp(title_ + ".HLP", kResourceHelpBase + dialog->m_nIDHelp);
+}
 
 CWinApp* AfxGetApp() { return the_app; }
 

@@ -30,6 +30,10 @@ HICON CWinApp::LoadIcon(UINT nIDResource) {
   return ::LoadIcon(GetModuleHandle(nullptr), MAKEINTRESOURCE(nIDResource));
 }
 
+// The help engine that read such files left Windows with Vista; with no
+// help file shipped either, F1 shows nothing.
+void CWinApp::OnHelp() {}
+
 CWinApp* AfxGetApp() { return the_app; }
 
 namespace fw {

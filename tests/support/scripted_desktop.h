@@ -56,7 +56,12 @@ class ScriptedDesktop : public fw::SystemServices {
     return true;
   }
 
+  void ShowHelp(const std::string& help_file, UINT context) override {
+    help_requests.push_back({help_file, context});
+  }
+
   std::vector<ShownMessageBox> message_boxes;
+  std::vector<std::pair<std::string, UINT>> help_requests;
   std::function<void(CWnd* owner)> on_message_box;  // runs while a box is up
   std::vector<fw::OpenFileRequest> file_requests;
   std::deque<std::optional<std::vector<std::string>>> file_answers;

@@ -176,14 +176,26 @@ TEST(MainDialog, EscCloseBoxAndExitAllEndWithCancel) {
   }
 }
 
-TEST(MainDialog, F1LeavesTheDialogAsItWas) {
+TEST(MainDialog, F1AsksForTheHelpTopicOfTheDialogOnTop) {
   ScriptedDesktop desktop;
   CRepairDialog dialog;
   RunModal(dialog, [&](fw::Window* main) {
     QTest::keyClick(main->widget(), Qt::Key_F1);
     EXPECT_EQ(TopDialog(), main);
+    QTimer::singleShot(0, [&] {
+      fw::Window* about = TopDialog();
+      ASSERT_NE(about, main);
+      QTest::keyClick(about->widget(), Qt::Key_F1);
+      QTest::keyClick(about->widget(), Qt::Key_Escape);
+    });
+    main->Send(WM_SYSCOMMAND, IDM_ABOUT);
     EXPECT_EQ(desktop.message_boxes.size(), 1u) << "only the disclaimer";
   });
+  // The help file is named like the program; the topic is 0x20000 plus
+  // the dialog's template number.
+  EXPECT_EQ(desktop.help_requests,
+            (std::vector<std::pair<std::string, UINT>>{{"vornak.HLP", 0x20000 + IDD_MAIN_DIALOG},
+                                                       {"vornak.HLP", 0x20000 + IDD_ABOUT_DIALOG}}));
 }
 
 TEST(MainDialog, SystemMenuEndsWithTheAboutEntry) {
