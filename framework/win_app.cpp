@@ -1,6 +1,24 @@
 // What the application object does whatever backs it.
 #include "framework/win_app.h"
 
+namespace {
+// The application object registers itself as it is constructed, before
+// main() runs, as the one instance the framework serves.
+CWinApp* the_app = nullptr;
+}  // namespace
+
+CWinApp::CWinApp(LPCTSTR lpszAppName) {
+  if (lpszAppName != nullptr) title_ = lpszAppName;
+  m_pszAppName = title_.c_str();
+  the_app = this;
+}
+
+CWinApp::~CWinApp() {
+  if (the_app == this) the_app = nullptr;
+}
+
+CWinApp* AfxGetApp() { return the_app; }
+
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 END_MESSAGE_MAP()
 

@@ -76,8 +76,10 @@ class CWinApp : public CCmdTarget {
   std::string title_;
   std::vector<std::string> arguments_;
 #ifndef _WIN32
-  std::map<UINT, std::unique_ptr<fw::Icon>> icons_;
-  std::unique_ptr<fw::SystemServices> desktop_services_;
+  // Shared pointers: they free what they hold without its type complete
+  // here, so the object's life is the same code on both systems.
+  std::map<UINT, std::shared_ptr<fw::Icon>> icons_;
+  std::shared_ptr<fw::SystemServices> desktop_services_;
   fw::SystemServices* services_ = nullptr;
 #endif
 };

@@ -10,22 +10,8 @@
 #include "framework/qt/resources.h"
 
 namespace {
-// The application object registers itself as it is constructed, before
-// main() runs, as the one instance the framework serves.
-CWinApp* the_app = nullptr;
-
 constexpr UINT kAppTitleString = 0xE000;
 }  // namespace
-
-CWinApp::CWinApp(LPCTSTR lpszAppName) {
-  if (lpszAppName != nullptr) title_ = lpszAppName;
-  m_pszAppName = title_.c_str();
-  the_app = this;
-}
-
-CWinApp::~CWinApp() {
-  if (the_app == this) the_app = nullptr;
-}
 
 int CWinApp::Run() { return QApplication::exec(); }
 
@@ -34,14 +20,14 @@ HICON CWinApp::LoadIcon(UINT nIDResource) {
   if (!icon) {
     QPixmap pixmap = fw::LoadIconPixmap(nIDResource);
     if (pixmap.isNull()) return nullptr;
-    icon = std::make_unique<fw::Icon>(std::move(pixmap));
+    icon = std::make_shared<fw::Icon>(std::move(pixmap));
   }
   return icon.get();
 }
 
 fw::SystemServices& CWinApp::SystemServices() {
   if (services_ != nullptr) return *services_;
-  if (!desktop_services_) desktop_services_ = std::make_unique<fw::DesktopServices>();
+  if (!desktop_services_) desktop_services_ = std::make_shared<fw::DesktopServices>();
   return *desktop_services_;
 }
 
@@ -54,8 +40,6 @@ void CWinApp::OnHelp() {
   if (dialog == nullptr) return;
   SystemServices().ShowHelp(title_ + ".HLP", kResourceHelpBase + dialog->m_nIDHelp);
 }
-
-CWinApp* AfxGetApp() { return the_app; }
 
 namespace fw {
 

@@ -5,22 +5,8 @@
 #include "framework/cstring.h"
 
 namespace {
-// The application object registers itself as it is constructed, before
-// main() runs, as the one instance the framework serves.
-CWinApp* the_app = nullptr;
-
 constexpr UINT kAppTitleString = 0xE000;
 }  // namespace
-
-CWinApp::CWinApp(LPCTSTR lpszAppName) {
-  if (lpszAppName != nullptr) title_ = lpszAppName;
-  m_pszAppName = title_.c_str();
-  the_app = this;
-}
-
-CWinApp::~CWinApp() {
-  if (the_app == this) the_app = nullptr;
-}
 
 // The program runs as one modal dialog; there is no loop of our own.
 int CWinApp::Run() { return ExitInstance(); }
@@ -33,8 +19,6 @@ HICON CWinApp::LoadIcon(UINT nIDResource) {
 // The help engine that read such files left Windows with Vista; with no
 // help file shipped either, F1 shows nothing.
 void CWinApp::OnHelp() {}
-
-CWinApp* AfxGetApp() { return the_app; }
 
 namespace fw {
 
