@@ -2,8 +2,8 @@
 # Vornak.exe under Wine in a real X window, driven as a user would: the
 # disclaimer first, then the main dialog; the system menu by Alt+Space and
 # its "About Vornak..." entry; a file typed into the real common file
-# dialog and repaired by "Go do it!", its report line in the progress log;
-# Esc ends the program.
+# dialog and one named on the command line, both repaired by "Go do it!",
+# their report lines in the progress log; Esc ends the program.
 set -euo pipefail
 program=$1
 wine_run=$2
@@ -39,11 +39,14 @@ log_brightness() {
   import -window root -crop "${w}x${h}+$((X + x))+$((Y + y))" -format '%[fx:mean]' info:
 }
 
-printf '%0112d' 0 > "$work/clip.avi"
-printf 'DVSD' >> "$work/clip.avi"
-printf '%0200d' 0 >> "$work/clip.avi"
+for clip in clip.avi named.avi; do
+  printf '%0112d' 0 > "$work/$clip"
+  printf 'DVSD' >> "$work/$clip"
+  printf '%0200d' 0 >> "$work/$clip"
+done
+label_of() { dd if="$work/$1" bs=1 skip=112 count=4 2>/dev/null; }
 
-"$wine_run" "$program" </dev/null >/dev/null 2>&1 &
+"$wine_run" "$program" "Z:${work//\//\\}\\named.avi" </dev/null >/dev/null 2>&1 &
 app=$!
 
 disclaimer=$(window Vornak)
@@ -77,10 +80,11 @@ gone "$open" || fail "the file dialog stays"
 sleep 0.5
 xdotool key Tab space  # from "Select AVI's" to "Go do it!"
 for _ in $(seq 50); do
-  [ "$(dd if="$work/clip.avi" bs=1 skip=112 count=4 2>/dev/null)" = dvsd ] && break
+  [ "$(label_of clip.avi)$(label_of named.avi)" = dvsddvsd ] && break
   sleep 0.1
 done
-[ "$(dd if="$work/clip.avi" bs=1 skip=112 count=4 2>/dev/null)" = dvsd ] || fail "the file was not repaired"
+[ "$(label_of clip.avi)" = dvsd ] || fail "the file chosen in the file dialog was not repaired"
+[ "$(label_of named.avi)" = dvsd ] || fail "the file named on the command line was not repaired"
 sleep 0.5
 reported=$(log_brightness "$main")
 awk -v before="$blank" -v after="$reported" 'BEGIN { exit !(before > 0.999 && after < before - 0.001) }' ||
