@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,27 @@ void BaselineRepair(const std::string& path) {
   ::close(fd);
 }
 
+// The same with the safety checks the engine makes: the path's type looked
+// at before the open, the opened file checked to be the one looked at, and
+// a positioned read. Seven calls: what any safe repair has to pay.
+void CheckedBaselineRepair(const std::string& path) {
+  struct stat looked {};
+  if (::stat(path.c_str(), &looked) != 0 || !S_ISREG(looked.st_mode)) return;
+  const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat opened {};
+  if (fd < 0 || ::fstat(fd, &opened) != 0 || opened.st_ino != looked.st_ino) std::abort();
+  char block[4096];
+  const ssize_t n = ::pread(fd, block, sizeof block, 0);
+  const std::size_t window = n < 1024 ? static_cast<std::size_t>(n > 0 ? n : 0) : 1024;
+  for (std::size_t i = 0; i + 4 <= window; ++i) {
+    if (std::memcmp(block + i, "DVSD", 4) == 0) {
+      if (::pwrite(fd, "dvsd", 4, static_cast<off_t>(i)) != 4) std::abort();
+      i += 3;
+    }
+  }
+  ::close(fd);
+}
+
 const CaptureFolder& SmallFiles() {
   static const CaptureFolder folder(kFileCount);
   return folder;
@@ -53,6 +75,15 @@ void BM_Baseline_10000Files(benchmark::State& state) {
     SmallFiles().RestoreAll();
     state.ResumeTiming();
     for (const std::string& path : SmallFiles().paths()) BaselineRepair(path);
+  }
+}
+
+void BM_CheckedBaseline_10000Files(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    SmallFiles().RestoreAll();
+    state.ResumeTiming();
+    for (const std::string& path : SmallFiles().paths()) CheckedBaselineRepair(path);
   }
 }
 
@@ -125,6 +156,7 @@ void BM_Dialog_10000Rows(benchmark::State& state) {
 void BM_EngineWithTicks_10000Files(benchmark::State& state) { RepairSmallFiles(state, stdout); }
 
 BENCHMARK(BM_Baseline_10000Files)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_CheckedBaseline_10000Files)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Engine_10000Files)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Engine_4KiBFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Engine_8GiBSparseFile)->Unit(benchmark::kMicrosecond);
@@ -231,6 +263,8 @@ int main(int argc, char** argv) {
   auto ratio = [&t](const char* a, const char* b) { return t.count(a) && t.count(b) ? t[a] / t[b] : 0.0; };
   std::cerr << "\nRatios (goal in brackets):\n"
             << "  engine / baseline, per file        " << ratio("BM_Engine_10000Files", "BM_Baseline_10000Files") << "  [<= 1.4]\n"
+            << "  engine / checked baseline (7 calls) " << ratio("BM_Engine_10000Files", "BM_CheckedBaseline_10000Files") << "\n"
+            << "  checked baseline / baseline        " << ratio("BM_CheckedBaseline_10000Files", "BM_Baseline_10000Files") << "\n"
             << "  system calls per two-label file    engine " << SystemCallsPerFile(argv[0], "engine")
             << ", baseline " << SystemCallsPerFile(argv[0], "baseline") << "  [engine <= 7]\n"
             << "  8 GiB sparse file / 4 KiB file     " << ratio("BM_Engine_8GiBSparseFile", "BM_Engine_4KiBFile") << "  [<= 1.2]\n"

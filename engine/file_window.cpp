@@ -26,12 +26,9 @@ FileWindow::FileWindow(LabelFile& file, Mode mode, std::vector<std::int64_t> ear
   std::sort(earlier_.begin(), earlier_.end());
 }
 
-int FileWindow::Get() {
-  if (at_end_ || error_ != 0) return EOF;
-  if (position_ - base_ >= static_cast<std::int64_t>(bytes_.size()) && !Load()) return EOF;
-  const char byte = bytes_[static_cast<std::size_t>(position_ - base_)];
-  ++position_;
-  return static_cast<unsigned char>(byte);
+int FileWindow::GetAfterLoading() {
+  if (at_end_ || error_ != 0 || !Load()) return EOF;
+  return Get();
 }
 
 bool FileWindow::Load() {
@@ -39,17 +36,22 @@ bool FileWindow::Load() {
     at_end_ = true;
     return false;
   }
-  if (bytes_.size() >= kLaterRead) {
+  if (size_ >= kLaterRead) {
     const auto drop = static_cast<std::size_t>(position_ - base_) - kKeptBehind;
-    bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(drop));
+    std::memmove(buffer_.get(), buffer_.get() + drop, size_ - drop);
+    size_ -= drop;
     base_ += static_cast<std::int64_t>(drop);
   }
-  const std::size_t want = bytes_.empty() ? kFirstRead : kLaterRead;
-  const std::size_t had = bytes_.size();
-  const std::int64_t from = base_ + static_cast<std::int64_t>(had);
-  bytes_.resize(had + want);
-  const ReadResult read = file_.ReadAt(from, bytes_.data() + had, want);
-  bytes_.resize(had + (read.error == 0 ? read.bytes : 0));
+  const std::size_t want = size_ == 0 ? kFirstRead : kLaterRead;
+  if (capacity_ < size_ + want) {
+    auto larger = std::make_unique_for_overwrite<char[]>(size_ + want);
+    if (size_ > 0) std::memcpy(larger.get(), buffer_.get(), size_);
+    buffer_ = std::move(larger);
+    capacity_ = size_ + want;
+  }
+  const std::int64_t from = base_ + static_cast<std::int64_t>(size_);
+  const ReadResult read = file_.ReadAt(from, buffer_.get() + size_, want);
+  if (read.error == 0) size_ += read.bytes;
   if (read.error != 0) {
     error_ = read.error;
     return false;
@@ -65,11 +67,11 @@ bool FileWindow::Load() {
 
 void FileWindow::OverlayEarlier(std::int64_t from) {
   const std::int64_t length = static_cast<std::int64_t>(std::strlen(kReplacementLabel));
-  const std::int64_t end = base_ + static_cast<std::int64_t>(bytes_.size());
+  const std::int64_t end = base_ + static_cast<std::int64_t>(size_);
   for (auto label = std::lower_bound(earlier_.begin(), earlier_.end(), from - length + 1);
        label != earlier_.end() && *label < end; ++label) {
     for (std::int64_t i = std::max(*label, from); i < std::min(*label + length, end); ++i) {
-      bytes_[static_cast<std::size_t>(i - base_)] = kReplacementLabel[i - *label];
+      buffer_[static_cast<std::size_t>(i - base_)] = kReplacementLabel[i - *label];
     }
   }
 }
@@ -83,7 +85,7 @@ bool FileWindow::WriteAt(std::int64_t offset, const char* bytes, std::size_t n) 
     }
   }
   // The label was just read, so all of it lies inside the window.
-  std::memcpy(bytes_.data() + (offset - base_), bytes, n);
+  std::memcpy(buffer_.get() + (offset - base_), bytes, n);
   rewritten_.push_back(offset);
   return true;
 }

@@ -3,7 +3,11 @@
 // so the scan steps back over them in their new form.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "engine/label_file.h"
@@ -21,7 +25,26 @@ class FileWindow {
   // same file would already have rewritten; they read as rewritten here.
   FileWindow(LabelFile& file, Mode mode, std::vector<std::int64_t> earlier = {});
 
-  int Get();
+  // Inline: the scan asks for every byte it compares.
+  int Get() {
+    const std::int64_t index = position_ - base_;
+    if (index < static_cast<std::int64_t>(size_) && !at_end_) {
+      ++position_;
+      return static_cast<unsigned char>(buffer_[static_cast<std::size_t>(index)]);
+    }
+    return GetAfterLoading();
+  }
+  int SkipUntil(char c, int most) {
+    if (at_end_ || most <= 0) return 0;
+    const auto index = static_cast<std::size_t>(position_ - base_);
+    if (index >= size_) return 0;
+    const char* from = buffer_.get() + index;
+    const std::size_t span = std::min(size_ - index, static_cast<std::size_t>(most));
+    const void* hit = std::memchr(from, c, span);
+    const std::size_t skipped = hit != nullptr ? static_cast<const char*>(hit) - from : span;
+    position_ += static_cast<std::int64_t>(skipped);
+    return static_cast<int>(skipped);
+  }
   bool AtEnd() const { return at_end_; }
   bool ReadFailed() const { return error_ != 0 && !write_failed_; }
   std::int64_t Position() const { return position_; }
@@ -34,6 +57,7 @@ class FileWindow {
   int error() const { return error_; }
 
  private:
+  int GetAfterLoading();
   bool Load();
   void OverlayEarlier(std::int64_t from);
 
@@ -41,10 +65,14 @@ class FileWindow {
   Mode mode_;
   std::vector<std::int64_t> earlier_;  // sorted
   std::vector<std::int64_t> rewritten_;
-  std::vector<char> bytes_;  // the file's bytes from offset base_ on
+  // The file's bytes from offset base_ on: size_ of them, in a buffer of
+  // capacity_ that nothing clears first (it is always read into).
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
   std::int64_t base_ = 0;
   std::int64_t position_ = 0;
-  bool file_ended_ = false;  // a read came back short: nothing lies past bytes_
+  bool file_ended_ = false;  // a read came back short: nothing lies past what is held
   bool at_end_ = false;      // the indicator the scan sees, cleared by Seek
   bool write_failed_ = false;
   int error_ = 0;

@@ -36,12 +36,21 @@ enum class ScanStep : int {
 //   bool WriteAt(std::int64_t offset, const char* bytes, std::size_t n);
 //                                     true once the bytes reached the file
 //   bool Seek(std::int64_t offset);   absolute reposition for reading
+// and may offer
+//   int SkipUntil(char c, int most); passes over at most `most` bytes held
+//                                     in memory that are not `c`; returns
+//                                     how many
 template <typename Stream>
 ScanStep ScanNextLabel(Stream& stream, const char* pattern, const char* replacement,
                        std::FILE* progress) {
   std::size_t j = 0;
   std::int64_t label_start = 0;
   for (int examined = 0;;) {
+    // A stream that holds its bytes can pass over those that cannot start
+    // the pattern in one go; they count against the window all the same.
+    if constexpr (requires { stream.SkipUntil(pattern[0], examined); }) {
+      if (j == 0) examined += stream.SkipUntil(pattern[0], kLabelScanWindow - examined);
+    }
     const int byte = stream.Get();
     // A failed read is not the end of the file: nothing is known past it.
     if (byte == EOF && stream.ReadFailed()) return ScanStep::kReadFailed;

@@ -5,12 +5,14 @@
 #include <QFontMetrics>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
+#include <QToolTip>
 
 #include "framework/qt/dropped_files.h"
 #include "framework/qt/icon.h"
@@ -23,6 +25,28 @@ namespace fw {
 namespace {
 
 const QString kUriList = QStringLiteral("text/uri-list");
+
+// A list box. A row wider than the list stays cut at its right edge, as on
+// Windows; hovering over it shows the whole row. Measured only on hover, so
+// filling the list costs no text measuring.
+class ListBoxControl : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  bool viewportEvent(QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return QListWidget::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QListWidgetItem* row = itemAt(help->pos());
+    const int needed = row != nullptr ? fontMetrics().horizontalAdvance(row->text()) : 0;
+    if (row != nullptr && needed > viewport()->width() - 2 * frameWidth()) {
+      QToolTip::showText(help->globalPos(), row->text(), viewport());
+    } else {
+      QToolTip::hideText();
+    }
+    return true;
+  }
+};
 
 // A static control; with SS_NOTIFY a click reaches the dialog.
 class StaticControl : public QLabel {
@@ -95,7 +119,7 @@ QWidget* CreateControl(const DialogItemTemplate& item, QWidget* parent, DialogWi
       return label;
     }
     case kListBoxClass: {
-      auto* list = new QListWidget(parent);
+      auto* list = new ListBoxControl(parent);
       list->setSelectionMode(QAbstractItemView::SingleSelection);
       list->setUniformItemSizes(true);
       // Windows list boxes clip a long row at the right edge: no ellipsis

@@ -56,10 +56,6 @@ int CListBox::AddString(LPCTSTR lpszItem) {
   }
   auto* item = new QListWidgetItem(fw::ToQString(bytes));
   item->setData(fw::kBytesRole, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  // The row stays cut at the list's right edge; hovering shows all of it.
-  if (list->fontMetrics().horizontalAdvance(item->text()) > list->viewport()->width()) {
-    item->setToolTip(item->text());
-  }
   list->insertItem(low, item);
   return low;
 }

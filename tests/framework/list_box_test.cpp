@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QListWidget>
+#include <QToolTip>
 
 #include "support/modal_driver.h"
 #include "support/scripted_desktop.h"
@@ -43,8 +45,15 @@ TEST(ListBox, ARowWiderThanTheListShowsWhollyInItsTooltip) {
     list->AddString(wide.c_str());
     auto* widget = qobject_cast<QListWidget*>(Control(main, IDC_FILE_LIST));
     ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(widget->item(0)->toolTip().toStdString(), wide);
-    EXPECT_TRUE(widget->item(1)->toolTip().isEmpty()) << "a row that fits needs none";
+    // Hovers over row `row` and returns the tooltip that comes up, if any.
+    const auto tooltip_over = [widget](int row) {
+      const QPoint at = widget->visualItemRect(widget->item(row)).center();
+      QHelpEvent hover(QEvent::ToolTip, at, widget->viewport()->mapToGlobal(at));
+      QApplication::sendEvent(widget->viewport(), &hover);
+      return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    };
+    EXPECT_EQ(tooltip_over(1), "") << "a row that fits needs none";
+    EXPECT_EQ(tooltip_over(0), wide);
     EXPECT_EQ(widget->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << "rows stay cut";
   });
 }
