@@ -41,15 +41,16 @@ void PrintFailure(std::FILE* err, const std::string& path, const std::string& re
   PrintLine(err, "vornak-repair: " + DisplayPath(path) + ": " + reason);
 }
 
-bool PrintOutcome(const std::string& path, const RepairOutcome& outcome, bool dry_run,
-                  bool verbose, std::FILE* out, std::FILE* err) {
+bool PrintOutcome(const std::string& path, const RepairOutcome& outcome, bool dry_run, bool verbose,
+                  std::FILE* out, std::FILE* err) {
   const std::string shown = DisplayPath(path);
   switch (outcome.status) {
     case RepairStatus::kRepaired:
       PrintLine(out, *(dry_run ? DryRunLine(outcome, shown) : ReportLine(outcome, shown)));
       return true;
     case RepairStatus::kNothingFound:
-      if (verbose) PrintLine(out, "No " + std::string(kLabelPattern) + " label within reach in " + shown);
+      if (verbose)
+        PrintLine(out, "No " + std::string(kLabelPattern) + " label within reach in " + shown);
       return true;
     case RepairStatus::kOpenFailed:
     case RepairStatus::kNotRegularFile:

@@ -10,8 +10,8 @@
 namespace vornak::cli {
 
 // Prints the outcome of one file; returns false when the file failed.
-bool PrintOutcome(const std::string& path, const RepairOutcome& outcome, bool dry_run,
-                  bool verbose, std::FILE* out, std::FILE* err);
+bool PrintOutcome(const std::string& path, const RepairOutcome& outcome, bool dry_run, bool verbose,
+                  std::FILE* out, std::FILE* err);
 
 // "vornak-repair: PATH: reason" on `err`.
 void PrintFailure(std::FILE* err, const std::string& path, const std::string& reason);

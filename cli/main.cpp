@@ -25,7 +25,8 @@ bool ExpandArgument(const std::string& argument, bool recursive, std::vector<std
     return true;
   }
   AviFolder folder = ListAviFiles(argument);
-  for (const auto& [path, error] : folder.unreadable) cli::PrintFailure(stderr, path, error.message());
+  for (const auto& [path, error] : folder.unreadable)
+    cli::PrintFailure(stderr, path, error.message());
   files = std::move(folder.files);
   return folder.unreadable.empty();
 }
@@ -47,8 +48,8 @@ int main(int argc, char** argv) {
 
   cli::CatchStopSignals();
   // No progress ticks: standard output carries whole report lines only.
-  const RepairOptions repair{.progress = nullptr, .sync = options.sync,
-                             .preserve_time = options.preserve_time};
+  const RepairOptions repair{
+      .progress = nullptr, .sync = options.sync, .preserve_time = options.preserve_time};
   DryRun dry_run;
   bool all_handled = true;
   // A stop signal waits for the file in hand, never cuts it in half; with
@@ -62,8 +63,8 @@ int main(int argc, char** argv) {
       if (stopped()) break;
       const RepairOutcome outcome =
           options.check ? dry_run.Check(path) : RepairLabelsInFile(path, repair);
-      all_handled &= cli::PrintOutcome(path, outcome, options.check, options.verbose, stdout,
-                                       stderr);
+      all_handled &=
+          cli::PrintOutcome(path, outcome, options.check, options.verbose, stdout, stderr);
     }
   }
   const bool output_ok = cli::FinishStandardOutput();

@@ -28,11 +28,14 @@ const char kUsage[] =
     "\n"
     "Home page: <http://" VORNAK_HOME_PAGE_HOST "/>\n";
 
+// clang-format off: one line of text per line of source.
 const char kVersion[] =
-    "vornak-repair " VORNAK_VERSION "\n" VORNAK_COPYRIGHT "\n"
+    "vornak-repair " VORNAK_VERSION "\n"
+    VORNAK_COPYRIGHT "\n"
     "License: MIT <https://opensource.org/licenses/MIT>.\n"
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
+// clang-format on
 
 const char kTryHelp[] = "Try 'vornak-repair --help' for more information.\n";
 
@@ -74,13 +77,27 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   optind = 1;
   for (int option; (option = getopt_long(argc, argv, "nrpvh", kLongOptions, nullptr)) != -1;) {
     switch (option) {
-      case 'n': options.check = true; break;
-      case 'r': options.recursive = true; break;
-      case 'p': options.preserve_time = true; break;
-      case kSyncOption: options.sync = true; break;
-      case 'v': options.verbose = true; break;
-      case 'h': options.help = true; break;
-      case kVersionOption: options.version = true; break;
+      case 'n':
+        options.check = true;
+        break;
+      case 'r':
+        options.recursive = true;
+        break;
+      case 'p':
+        options.preserve_time = true;
+        break;
+      case kSyncOption:
+        options.sync = true;
+        break;
+      case 'v':
+        options.verbose = true;
+        break;
+      case 'h':
+        options.help = true;
+        break;
+      case kVersionOption:
+        options.version = true;
+        break;
       default:
         PrintUsageError(argv[optind - 1], optopt);
         parsed.usage_error = true;

@@ -18,7 +18,8 @@ void Walk(const fs::path& folder, AviFolder& listing) {
     if (type_error) continue;  // gone since the listing: nothing to repair
     if (fs::is_directory(status)) {
       Walk(entries->path(), listing);
-    } else if (fs::is_regular_file(status) && HasAviExtension(entries->path().filename().string())) {
+    } else if (fs::is_regular_file(status) &&
+               HasAviExtension(entries->path().filename().string())) {
       listing.files.push_back(entries->path().string());
     }
   }

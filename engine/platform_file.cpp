@@ -103,9 +103,9 @@ OpenedFile OpenRegularFileForUpdate(const char* path) {
     return result;
   }
   // Other processes may go on reading and writing the file meanwhile.
-  const HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file =
+      CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     result.error = ErrnoOf(GetLastError());
     return result;
@@ -150,9 +150,8 @@ int PlatformFile::SyncData() {
 }
 
 int PlatformFile::RestoreModificationTime() {
-  return SetFileTime(handle_->file, nullptr, nullptr, &handle_->modified)
-             ? 0
-             : ErrnoOf(GetLastError());
+  return SetFileTime(handle_->file, nullptr, nullptr, &handle_->modified) ? 0
+                                                                          : ErrnoOf(GetLastError());
 }
 
 int PlatformFile::Close() {
@@ -203,8 +202,8 @@ OpenedFile OpenRegularFileForUpdate(const char* path) {
     return result;
   }
   struct stat opened {};
-  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
-      opened.st_dev != looked.st_dev || opened.st_ino != looked.st_ino) {
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != looked.st_dev ||
+      opened.st_ino != looked.st_ino) {
     ::close(fd);
     result.not_regular = true;
     return result;

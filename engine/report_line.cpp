@@ -7,8 +7,8 @@ namespace vornak {
 namespace {
 
 std::string CountedLine(const char* verb, const RepairOutcome& outcome, std::string_view path) {
-  return std::string(verb) + " " + std::to_string(outcome.labels_rewritten) + " " +
-         LabelChange() + " in " + std::string(path);
+  return std::string(verb) + " " + std::to_string(outcome.labels_rewritten) + " " + LabelChange() +
+         " in " + std::string(path);
 }
 
 }  // namespace

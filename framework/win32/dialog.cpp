@@ -84,10 +84,9 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
 CDialog::~CDialog() = default;
 
 INT_PTR CDialog::DoModal() {
-  const INT_PTR result =
-      DialogBoxParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(m_nIDHelp),
-                     OwnerOf(this, m_pParentWnd), &DialogProcedure::Run,
-                     reinterpret_cast<LPARAM>(this));
+  const INT_PTR result = DialogBoxParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(m_nIDHelp),
+                                        OwnerOf(this, m_pParentWnd), &DialogProcedure::Run,
+                                        reinterpret_cast<LPARAM>(this));
   m_hWnd = nullptr;
   CWinApp* app = AfxGetApp();
   if (app != nullptr && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;

@@ -38,7 +38,8 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
 
 INT_PTR CFileDialog::DoModal() {
   std::string chosen(kSystemBufferLength, '\0');
-  if (m_ofn.lpstrFile != nullptr) chosen.replace(0, strnlen(m_ofn.lpstrFile, m_ofn.nMaxFile), m_ofn.lpstrFile);
+  if (m_ofn.lpstrFile != nullptr)
+    chosen.replace(0, strnlen(m_ofn.lpstrFile, m_ofn.nMaxFile), m_ofn.lpstrFile);
   OPENFILENAME request = m_ofn;
   request.lpstrFile = chosen.data();
   request.nMaxFile = static_cast<DWORD>(chosen.size());

@@ -8,7 +8,9 @@ int CListBox::AddString(LPCTSTR lpszItem) {
   return static_cast<int>(SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszItem)));
 }
 
-int CListBox::GetCount() const { return static_cast<int>(::SendMessage(m_hWnd, LB_GETCOUNT, 0, 0)); }
+int CListBox::GetCount() const {
+  return static_cast<int>(::SendMessage(m_hWnd, LB_GETCOUNT, 0, 0));
+}
 
 int CListBox::SetCurSel(int nSelect) {
   return static_cast<int>(SendMessage(LB_SETCURSEL, static_cast<WPARAM>(nSelect), 0));

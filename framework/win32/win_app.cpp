@@ -45,8 +45,9 @@ int RunApplication(int argc, char** argv) {
   if (app == nullptr) return 1;
   char executable[MAX_PATH] = "";
   GetModuleFileName(nullptr, executable, MAX_PATH);
-  InitApplication(*app, executable,
-                  argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{});
+  InitApplication(
+      *app, executable,
+      argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{});
   if (app->InitInstance()) return app->Run();
   return app->ExitInstance();
 }

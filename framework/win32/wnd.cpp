@@ -31,7 +31,9 @@ BOOL CWnd::IsIconic() const { return ::IsIconic(m_hWnd); }
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
   CWinApp* app = AfxGetApp();
   return ::MessageBox(m_hWnd, text,
-                      caption != nullptr ? caption : app != nullptr ? app->m_pszAppName : "",
+                      caption != nullptr ? caption
+                      : app != nullptr   ? app->m_pszAppName
+                                         : "",
                       type);
 }
 

@@ -2,7 +2,6 @@
 // files, links, control bytes in names, a full disk for its output, and
 // interruption by a signal.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -21,10 +20,18 @@ namespace {
 // Runs vornak-repair under strace, which makes one system call fail. (The
 // leak checker of a sanitizer build cannot work under a tracer.)
 ProgramResult RepairWithFault(const std::string& fault, const std::vector<std::string>& args) {
-  std::vector<std::string> line = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null",
-                                   "-E", "ASAN_OPTIONS=detect_leaks=0",
-                                   "-e", "trace=" + fault.substr(0, fault.find(':')),
-                                   "-e", "inject=" + fault, VORNAK_REPAIR};
+  std::vector<std::string> line = {"/usr/bin/strace",
+                                   "-f",
+                                   "-qq",
+                                   "-o",
+                                   "/dev/null",
+                                   "-E",
+                                   "ASAN_OPTIONS=detect_leaks=0",
+                                   "-e",
+                                   "trace=" + fault.substr(0, fault.find(':')),
+                                   "-e",
+                                   "inject=" + fault,
+                                   VORNAK_REPAIR};
   line.insert(line.end(), args.begin(), args.end());
   return RunProgram(line);
 }
@@ -33,14 +40,23 @@ ProgramResult RepairWithFault(const std::string& fault, const std::vector<std::s
 int CallsMade(const std::string& syscall, const std::vector<std::string>& args) {
   TempDir trace_dir;
   const std::string trace = trace_dir.File("trace");
-  std::vector<std::string> line = {"/usr/bin/strace", "-f", "-qq", "-o", trace,
-                                   "-E", "ASAN_OPTIONS=detect_leaks=0",
-                                   "-e", "trace=" + syscall, VORNAK_REPAIR, "--check"};
+  std::vector<std::string> line = {"/usr/bin/strace",
+                                   "-f",
+                                   "-qq",
+                                   "-o",
+                                   trace,
+                                   "-E",
+                                   "ASAN_OPTIONS=detect_leaks=0",
+                                   "-e",
+                                   "trace=" + syscall,
+                                   VORNAK_REPAIR,
+                                   "--check"};
   line.insert(line.end(), args.begin(), args.end());
   RunProgram(line);
   std::istringstream lines(ReadBytes(trace));
   int calls = 0;
-  for (std::string text; std::getline(lines, text);) calls += text.find(syscall + "(") != std::string::npos;
+  for (std::string text; std::getline(lines, text);)
+    calls += text.find(syscall + "(") != std::string::npos;
   return calls;
 }
 
@@ -67,7 +83,6 @@ TEST_F(CliTest, ReadAndWriteErrorsAreFailuresNeverSuccesses) {
   EXPECT_EQ(ReadBytes(two_), WithRepairedLabels(before, {112}));
 }
 
-
 TEST_F(CliTest, CheckMeetsTheFailureARepairWouldMeet) {
   const std::string before = ReadBytes(two_);
   ReadOnlyFile read_only(two_);
@@ -80,7 +95,6 @@ TEST_F(CliTest, CheckMeetsTheFailureARepairWouldMeet) {
   EXPECT_EQ(check.err, repair.err);
   EXPECT_EQ(ReadBytes(two_), before);
 }
-
 
 TEST_F(CliTest, CheckOfAFileNamedTwiceForeseesTheSecondVisit) {
   const std::string hard = dir_.File("hard.avi"), soft = dir_.File("soft.avi");
@@ -95,10 +109,9 @@ TEST_F(CliTest, CheckOfAFileNamedTwiceForeseesTheSecondVisit) {
   EXPECT_EQ(check.out, "Would update 2 DVSD->dvsd in " + two_ + "\n" + nothing + two_ + "\n" +
                            nothing + hard + "\n" + nothing + soft + "\n");
   const ProgramResult repair = Repair(args);
-  EXPECT_EQ(repair.out, Updated(2, two_) + nothing + two_ + "\n" + nothing + hard + "\n" +
-                            nothing + soft + "\n");
+  EXPECT_EQ(repair.out, Updated(2, two_) + nothing + two_ + "\n" + nothing + hard + "\n" + nothing +
+                            soft + "\n");
 }
-
 
 TEST_F(CliTest, NamesWithControlBytesCannotForgeALine) {
   const std::string forged = "holiday.avi\nUpdated 1 DVSD->dvsd in victim.avi";
@@ -110,7 +123,6 @@ TEST_F(CliTest, NamesWithControlBytesCannotForgeALine) {
   EXPECT_EQ(run.err, "vornak-repair: $'it\\'s\\033[31m\\a.avi': No such file or directory\n");
 }
 
-
 TEST_F(CliTest, PreserveTimeKeepsTheModificationTime) {
   const timespec captured{1'000'000'000, 0};
   const timespec times[2] = {captured, captured};
@@ -121,14 +133,12 @@ TEST_F(CliTest, PreserveTimeKeepsTheModificationTime) {
   EXPECT_EQ(info.st_mtim.tv_sec, captured.tv_sec);
 }
 
-
 TEST_F(CliTest, OutputThatCannotBeWrittenIsAFailure) {
   std::vector<std::string> args = {VORNAK_REPAIR, one_};
   const ProgramResult run = RunProgram(args, "", "/dev/full");
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.err, "vornak-repair: write error: No space left on device\n");
 }
-
 
 TEST_F(CliTest, InterruptFinishesTheFileInHandAndLosesNoLine) {
   constexpr int kFiles = 4000;  // far more report lines than a pipe holds

@@ -46,8 +46,6 @@ TEST_F(CliTest, EachFailureIsNamedOnStandardErrorAndTheRunGoesOn) {
                          "vornak-repair: " + device + ": not a regular file\n");
 }
 
-
-
 #ifdef _WIN32
 TEST_F(CliTest, FileHeldByAnotherProgramIsNamedAsSuch) {
   const std::string before = ReadBytes(two_);
@@ -81,7 +79,10 @@ TEST_F(CliTest, UsageErrorsHelpAndVersion) {
   const std::string try_help = "Try 'vornak-repair --help' for more information.\n";
   const std::vector<Case> cases = {
       {{}, 2, "", "vornak-repair: no files given\n" + try_help},
-      {{"--frobnicate", "x.avi"}, 2, "", "vornak-repair: unrecognized option '--frobnicate'\n" + try_help},
+      {{"--frobnicate", "x.avi"},
+       2,
+       "",
+       "vornak-repair: unrecognized option '--frobnicate'\n" + try_help},
       {{"-x", "x.avi"}, 2, "", "vornak-repair: invalid option -- 'x'\n" + try_help},
       {{"--help"}, 0, "Usage: vornak-repair [OPTION]... FILE...", ""},
       {{"--he"}, 0, "Usage: vornak-repair [OPTION]... FILE...", ""},
@@ -120,8 +121,6 @@ TEST_F(CliTest, DoubleDashEndsOptionsAndNamesKeepTheirBytes) {
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.out, Updated(1, dash) + Updated(1, odd));
 }
-
-
 
 TEST_F(CliTest, RecursiveRepairsTheAviFilesOfAFolderInSortedOrder) {
   namespace fs = std::filesystem;

@@ -1,12 +1,11 @@
 // The walk that "Go do it!" runs over the file queue.
-#include "engine/repair_batch.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/file_repair.h"
+#include "engine/repair_batch.h"
 #include "engine/report_line.h"
 #include "support/label_fixture.h"
 #include "support/temp_dir.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -66,7 +66,8 @@ TEST(RepairFile, KeepsTheModificationTimeWhenAsked) {
   TempDir dir;
   const std::string path = dir.File("dated.avi");
   // A capture date long past, to the 100 ns that every system keeps.
-  const auto captured = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 999);
+  const auto captured =
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 999);
   for (const bool preserve : {false, true}) {
     SCOPED_TRACE(preserve);
     WriteBytes(path, LabelImage(600, {{112, "DVSD"}}));
@@ -98,9 +99,12 @@ TEST(RepairOpenFile, OneReadAndOneWritePerLabel) {
 }
 
 // Labels every 1000 bytes: the chain leads the scan past its first read.
-const std::string kChain =
-    LabelImage(8000, {{1000, "DVSD"}, {2000, "DVSD"}, {3000, "DVSD"}, {4000, "DVSD"},
-                      {5000, "DVSD"}, {6000, "DVSD"}});
+const std::string kChain = LabelImage(8000, {{1000, "DVSD"},
+                                             {2000, "DVSD"},
+                                             {3000, "DVSD"},
+                                             {4000, "DVSD"},
+                                             {5000, "DVSD"},
+                                             {6000, "DVSD"}});
 
 TEST(RepairOpenFile, EachFailureIsNamedAndCountsOnlyWhatReachedTheFile) {
   struct Case {
@@ -114,20 +118,49 @@ TEST(RepairOpenFile, EachFailureIsNamedAndCountsOnlyWhatReachedTheFile) {
     int error;
   };
   const Case cases[] = {
-      {.name = "FirstReadFails", .bytes = kCapture, .reads_allowed = 0,
-       .status = RepairStatus::kReadFailed, .written = 0, .error = EIO},
-      {.name = "ReadFailsAfterRewrites", .bytes = kChain, .reads_allowed = 1,
-       .status = RepairStatus::kReadFailed, .written = 4, .error = EIO},
-      {.name = "SecondWriteFails", .bytes = kCapture, .writes_allowed = 1,
-       .status = RepairStatus::kWriteFailed, .written = 1, .error = ENOSPC},
-      {.name = "FlushToStorageFails", .bytes = kCapture, .sync = true, .fail_sync = true,
-       .status = RepairStatus::kWriteFailed, .written = 2, .error = EIO},
-      {.name = "CloseFailsAfterWrites", .bytes = kCapture, .fail_close = true,
-       .status = RepairStatus::kWriteFailed, .written = 2, .error = EIO},
-      {.name = "CloseFailsWithoutWritesLosesNothing", .bytes = LabelImage(600, {}),
-       .fail_close = true, .status = RepairStatus::kNothingFound, .written = 0, .error = 0},
-      {.name = "FlushedWhenAsked", .bytes = kCapture, .sync = true,
-       .status = RepairStatus::kRepaired, .written = 2, .error = 0},
+      {.name = "FirstReadFails",
+       .bytes = kCapture,
+       .reads_allowed = 0,
+       .status = RepairStatus::kReadFailed,
+       .written = 0,
+       .error = EIO},
+      {.name = "ReadFailsAfterRewrites",
+       .bytes = kChain,
+       .reads_allowed = 1,
+       .status = RepairStatus::kReadFailed,
+       .written = 4,
+       .error = EIO},
+      {.name = "SecondWriteFails",
+       .bytes = kCapture,
+       .writes_allowed = 1,
+       .status = RepairStatus::kWriteFailed,
+       .written = 1,
+       .error = ENOSPC},
+      {.name = "FlushToStorageFails",
+       .bytes = kCapture,
+       .sync = true,
+       .fail_sync = true,
+       .status = RepairStatus::kWriteFailed,
+       .written = 2,
+       .error = EIO},
+      {.name = "CloseFailsAfterWrites",
+       .bytes = kCapture,
+       .fail_close = true,
+       .status = RepairStatus::kWriteFailed,
+       .written = 2,
+       .error = EIO},
+      {.name = "CloseFailsWithoutWritesLosesNothing",
+       .bytes = LabelImage(600, {}),
+       .fail_close = true,
+       .status = RepairStatus::kNothingFound,
+       .written = 0,
+       .error = 0},
+      {.name = "FlushedWhenAsked",
+       .bytes = kCapture,
+       .sync = true,
+       .status = RepairStatus::kRepaired,
+       .written = 2,
+       .error = 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

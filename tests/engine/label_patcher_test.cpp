@@ -30,9 +30,7 @@ struct ReachCase {
   std::vector<std::size_t> repaired;  // label offsets a repair rewrites
 };
 
-std::string CaseName(const ::testing::TestParamInfo<ReachCase>& info) {
-  return info.param.name;
-}
+std::string CaseName(const ::testing::TestParamInfo<ReachCase>& info) { return info.param.name; }
 
 class ReachTest : public ::testing::TestWithParam<ReachCase> {};
 
@@ -66,8 +64,8 @@ TEST_P(ReachTest, RewritesExactlyTheReachableLabels) {
   EXPECT_EQ(after, WithRepairedLabels(before, c.repaired));
   EXPECT_EQ(after.size(), before.size());
   EXPECT_EQ(outcome.labels_rewritten, static_cast<int>(c.repaired.size()));
-  EXPECT_EQ(outcome.status, c.repaired.empty() ? RepairStatus::kNothingFound
-                                               : RepairStatus::kRepaired);
+  EXPECT_EQ(outcome.status,
+            c.repaired.empty() ? RepairStatus::kNothingFound : RepairStatus::kRepaired);
   EXPECT_EQ(std::ftell(ticks), static_cast<long>(c.repaired.size()))
       << "one progress tick per rewritten label";
   std::fclose(ticks);
@@ -93,11 +91,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A chain of labels leads the scan past its first read, and a long
         // one far past what it keeps in memory.
-        Chain("ChainPastTheFirstRead", 12000, 1000),
-        Chain("LongChain", 300000, 1014),
-        ReachCase{"PassedOverLabelAcrossAReadBoundary", 6000,
-                  {{1000, "DVSD"}, {2000, "DVSD"}, {3000, "DVSD"}, {3090, "DVSD"},
-                   {4093, "DDVSD"}, {4100, "DVSD"}},
+        Chain("ChainPastTheFirstRead", 12000, 1000), Chain("LongChain", 300000, 1014),
+        ReachCase{"PassedOverLabelAcrossAReadBoundary",
+                  6000,
+                  {{1000, "DVSD"},
+                   {2000, "DVSD"},
+                   {3000, "DVSD"},
+                   {3090, "DVSD"},
+                   {4093, "DDVSD"},
+                   {4100, "DVSD"}},
                   {1000, 2000, 3000, 3090, 4094, 4100}},
         ReachCase{"EmptyFile", 0, {}, {}},
         ReachCase{"AlreadyLowerCase", 600, {{200, "dvsd"}, {400, "dvsd"}}, {}},
@@ -125,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         // it and finds the label that was passed over.
         ReachCase{"PassedOverLabelFoundOnRescan", 600, {{100, "DDVSD"}, {107, "DVSD"}}, {101, 107}},
         ReachCase{"AdjacentLabels", 600, {{100, "DVSDDVSD"}}, {100, 104}},
-        ReachCase{"OtherCapitalisations", 600,
+        ReachCase{"OtherCapitalisations",
+                  600,
                   {{100, "DvSD"}, {110, "dVSD"}, {120, "DVSd"}, {130, "Dvsd"}, {140, "DVS D"}},
                   {}}),
     CaseName);

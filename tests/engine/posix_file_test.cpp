@@ -1,11 +1,8 @@
 // What a repair does on POSIX systems with paths it must not or cannot
 // patch (read-only files, FIFOs, devices), and the classic step over a C
 // stream past 4 GiB and when the stream fails.
-#include "engine/file_repair.h"
-
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/file_repair.h"
 #include "engine/label_patcher.h"
 #include "support/failing_stream.h"
 #include "support/label_fixture.h"
@@ -44,7 +42,6 @@ TEST(RepairFile, ReadOnlyFileIsLeftUntouched) {
   EXPECT_EQ(ReadBytes(path), bytes);
 }
 
-
 TEST(RepairFile, RefusesWhatIsNotARegularFile) {
   TempDir dir;
   const std::string fifo = dir.File("pipe.avi");
@@ -57,7 +54,6 @@ TEST(RepairFile, RefusesWhatIsNotARegularFile) {
     EXPECT_EQ(outcome.labels_rewritten, 0);
   }
 }
-
 
 TEST(RepairFile, FifoWithAWaitingReaderIsNeverOpened) {
   TempDir dir;
@@ -74,7 +70,6 @@ TEST(RepairFile, FifoWithAWaitingReaderIsNeverOpened) {
   EXPECT_EQ(::poll(&waiting, 1, 0), 0) << "revents " << waiting.revents;
   ::close(reader);
 }
-
 
 TEST(PatchNextLabel, RewritesAtOffsetsPastFourGiB) {
   TempDir dir;
@@ -99,7 +94,6 @@ TEST(PatchNextLabel, RewritesAtOffsetsPastFourGiB) {
   EXPECT_EQ(std::string(label, 4), "dvsd");
 }
 
-
 TEST(PatchNextLabel, AFailedReadOrWriteIsNamedAndNoRewrite) {
   struct Case {
     const char* name;
@@ -122,7 +116,6 @@ TEST(PatchNextLabel, AFailedReadOrWriteIsNamedAndNoRewrite) {
     EXPECT_EQ(state.bytes.substr(200, 4), "DVSD");
   }
 }
-
 
 }  // namespace
 }  // namespace vornak

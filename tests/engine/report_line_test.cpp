@@ -30,8 +30,7 @@ TEST(ReportLine, SaysWhatHappenedToTheFile) {
 
 TEST(ReportLine, KeepsThePathBytesExactly) {
   const std::string path = "/clips/\xff\xfe-%d %s.avi";
-  EXPECT_EQ(ReportLine({RepairStatus::kRepaired, 1, 0}, path),
-            "Updated 1 DVSD->dvsd in " + path);
+  EXPECT_EQ(ReportLine({RepairStatus::kRepaired, 1, 0}, path), "Updated 1 DVSD->dvsd in " + path);
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 // What a repair does on Windows with paths it must not or cannot patch:
 // a file another program holds, device names, pipes, folders.
-#include "engine/file_repair.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 
+#include "engine/file_repair.h"
 #include "support/label_fixture.h"
 #include "support/temp_dir.h"
 

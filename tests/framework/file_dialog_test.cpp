@@ -1,18 +1,19 @@
 // The framework's file-open dialog: the walk over its result, whatever
 // the buffer's size; the AVI filter; and Qt's real dialog taking names
 // typed in that do not exist.
+#include "framework/file_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
-#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <cstring>
 
-#include "framework/file_dialog.h"
 #include "framework/qt/desktop_services.h"
 #include "framework/qt/file_filter.h"
 #include "support/label_fixture.h"
@@ -68,9 +69,9 @@ TEST(FileDialog, FilterShowsAviFilesOfEitherCase) {
     WriteBytes(dir.File(name), "");
   }
   const QString patterns = filters.front().section('(', 1).chopped(1);
-  QStringList shown = QDir(QString::fromStdString(dir.path().string()))
-                          .entryList(patterns.split(' '), QDir::Files | QDir::CaseSensitive,
-                                     QDir::Name);
+  QStringList shown =
+      QDir(QString::fromStdString(dir.path().string()))
+          .entryList(patterns.split(' '), QDir::Files | QDir::CaseSensitive, QDir::Name);
   EXPECT_EQ(shown, (QStringList{"CLIP2.AVI", "Mixed.Avi", "clip.avi"}));
 }
 

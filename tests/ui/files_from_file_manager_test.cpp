@@ -8,13 +8,13 @@
 #include <QMimeData>
 #include <filesystem>
 
+#include "support/label_fixture.h"
 #include "support/modal_driver.h"
 #include "support/scripted_desktop.h"
-#include "support/label_fixture.h"
 #include "support/temp_dir.h"
+#include "ui/repair_app.h"
 #include "ui/repair_command_line.h"
 #include "ui/repair_dialog.h"
-#include "ui/repair_app.h"
 
 namespace vornak::testing {
 namespace {
@@ -30,7 +30,8 @@ class FileManagerTest : public ::testing::Test {
     WriteBytes(odd_, "");
     fs::create_directories(dir_.path() / "tapes" / "sub");
     fs::create_directories(dir_.path() / "elsewhere");
-    for (const char* name : {"tapes/B.AVI", "tapes/sub/c.avi", "tapes/notes.txt", "elsewhere/x.avi"}) {
+    for (const char* name :
+         {"tapes/B.AVI", "tapes/sub/c.avi", "tapes/notes.txt", "elsewhere/x.avi"}) {
       WriteBytes((dir_.path() / name).string(), "");
     }
     fs::create_directory_symlink(dir_.path() / "elsewhere", dir_.path() / "tapes" / "link");
