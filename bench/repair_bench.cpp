@@ -28,11 +28,9 @@ namespace {
 
 constexpr int kFileCount = 10000;
 
-// Open, one read of the first block, one positioned write per label, close.
-void BaselineRepair(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR);
-  char block[4096];
-  const ssize_t n = ::read(fd, block, sizeof block);
+// The least work of the scan: every "DVSD" in the first 1024 bytes of
+// `block` becomes "dvsd" with one positioned write.
+void RewriteLabelsInBlock(int fd, const char* block, ssize_t n) {
   const std::size_t window = n < 1024 ? static_cast<std::size_t>(n > 0 ? n : 0) : 1024;
   for (std::size_t i = 0; i + 4 <= window; ++i) {
     if (std::memcmp(block + i, "DVSD", 4) == 0) {
@@ -40,6 +38,14 @@ void BaselineRepair(const std::string& path) {
       i += 3;
     }
   }
+}
+
+// Open, one read of the first block, one positioned write per label, close.
+void BaselineRepair(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR);
+  char block[4096];
+  const ssize_t n = ::read(fd, block, sizeof block);
+  RewriteLabelsInBlock(fd, block, n);
   ::close(fd);
 }
 
@@ -54,13 +60,7 @@ void CheckedBaselineRepair(const std::string& path) {
   if (fd < 0 || ::fstat(fd, &opened) != 0 || opened.st_ino != looked.st_ino) std::abort();
   char block[4096];
   const ssize_t n = ::pread(fd, block, sizeof block, 0);
-  const std::size_t window = n < 1024 ? static_cast<std::size_t>(n > 0 ? n : 0) : 1024;
-  for (std::size_t i = 0; i + 4 <= window; ++i) {
-    if (std::memcmp(block + i, "DVSD", 4) == 0) {
-      if (::pwrite(fd, "dvsd", 4, static_cast<off_t>(i)) != 4) std::abort();
-      i += 3;
-    }
-  }
+  RewriteLabelsInBlock(fd, block, n);
   ::close(fd);
 }
 
