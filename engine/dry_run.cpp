@@ -11,18 +11,8 @@ RepairOutcome DryRun::Check(const std::string& path) {
   FileWindow window(*opened.file, FileWindow::Mode::kPredict, rewritten);
   const ScanStep step = ScanWholeReach(window, nullptr);
   opened.file->Close();
-
   rewritten.insert(rewritten.end(), window.rewritten().begin(), window.rewritten().end());
-  RepairOutcome outcome;
-  outcome.labels_rewritten = static_cast<std::int64_t>(window.rewritten().size());
-  outcome.error = window.error();
-  if (step == ScanStep::kReadFailed) {
-    outcome.status = RepairStatus::kReadFailed;
-  } else {
-    outcome.status =
-        outcome.labels_rewritten > 0 ? RepairStatus::kRepaired : RepairStatus::kNothingFound;
-  }
-  return outcome;
+  return ScanOutcome(window, step);
 }
 
 }  // namespace vornak

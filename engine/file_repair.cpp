@@ -23,13 +23,24 @@ ScanStep ScanWholeReach(FileWindow& window, std::FILE* progress) {
   return step;
 }
 
-RepairOutcome RepairOpenFile(LabelFile& file, const RepairOptions& options) {
-  FileWindow window(file, FileWindow::Mode::kRewrite);
-  const ScanStep step = ScanWholeReach(window, options.progress);
-
+RepairOutcome ScanOutcome(const FileWindow& window, ScanStep last_step) {
   RepairOutcome outcome;
   outcome.labels_rewritten = static_cast<std::int64_t>(window.rewritten().size());
   outcome.error = window.error();
+  if (last_step == ScanStep::kReadFailed) {
+    outcome.status = RepairStatus::kReadFailed;
+  } else if (last_step == ScanStep::kWriteFailed) {
+    outcome.status = RepairStatus::kWriteFailed;
+  } else {
+    outcome.status =
+        outcome.labels_rewritten > 0 ? RepairStatus::kRepaired : RepairStatus::kNothingFound;
+  }
+  return outcome;
+}
+
+RepairOutcome RepairOpenFile(LabelFile& file, const RepairOptions& options) {
+  FileWindow window(file, FileWindow::Mode::kRewrite);
+  RepairOutcome outcome = ScanOutcome(window, ScanWholeReach(window, options.progress));
   const bool wrote = outcome.labels_rewritten > 0;
   // Each later step runs only while all went well, so the first failure is
   // the one reported; the close runs whatever happened.
@@ -41,13 +52,8 @@ RepairOutcome RepairOpenFile(LabelFile& file, const RepairOptions& options) {
   // A failed close after writes may have lost them; without writes it
   // loses nothing.
   if (outcome.error == 0 && wrote) outcome.error = close_error;
-
-  if (step == ScanStep::kReadFailed) {
-    outcome.status = RepairStatus::kReadFailed;
-  } else if (outcome.error != 0) {
+  if (outcome.status == RepairStatus::kRepaired && outcome.error != 0) {
     outcome.status = RepairStatus::kWriteFailed;
-  } else {
-    outcome.status = wrote ? RepairStatus::kRepaired : RepairStatus::kNothingFound;
   }
   return outcome;
 }

@@ -51,11 +51,11 @@ bool FileWindow::Load() {
   }
   const std::int64_t from = base_ + static_cast<std::int64_t>(size_);
   const ReadResult read = file_.ReadAt(from, buffer_.get() + size_, want);
-  if (read.error == 0) size_ += read.bytes;
   if (read.error != 0) {
     error_ = read.error;
     return false;
   }
+  size_ += read.bytes;
   if (read.bytes < want) file_ended_ = true;
   if (read.bytes == 0) {
     at_end_ = true;

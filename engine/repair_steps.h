@@ -16,4 +16,8 @@ RepairOutcome FailedOpenOutcome(const OpenedFile& opened);
 // Runs the scan step after step until it finds no more or a step fails.
 ScanStep ScanWholeReach(FileWindow& window, std::FILE* progress);
 
+// What the scan came to: the labels it rewrote (or would), and the failed
+// read or write that ended it, if one did.
+RepairOutcome ScanOutcome(const FileWindow& window, ScanStep last_step);
+
 }  // namespace vornak

@@ -1,6 +1,12 @@
 // What the application object does whatever backs it.
 #include "framework/win_app.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/cstring.h"
+
 namespace {
 // The application object registers itself as it is constructed, before
 // main() runs, as the one instance the framework serves.
@@ -18,6 +24,32 @@ CWinApp::~CWinApp() {
 }
 
 CWinApp* AfxGetApp() { return the_app; }
+
+namespace fw {
+
+// Without a name of its own the title is string 0xE000 of the resources,
+// else the executable's name without its folder and extension.
+void InitApplication(CWinApp& app, const char* executable, std::vector<std::string> arguments) {
+  constexpr UINT kAppTitleString = 0xE000;
+#ifdef _WIN32
+  constexpr char kFolderEnds[] = "\\/:";
+#else
+  constexpr char kFolderEnds[] = "/";
+#endif
+  app.arguments_ = std::move(arguments);
+  if (!app.title_.empty()) return;
+  CString title;
+  if (title.LoadString(kAppTitleString)) {
+    app.title_ = title.str();
+  } else {
+    std::string name = executable;
+    name.erase(0, name.find_last_of(kFolderEnds) + 1);
+    app.title_ = name.substr(0, name.rfind('.'));
+  }
+  app.m_pszAppName = app.title_.c_str();
+}
+
+}  // namespace fw
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 END_MESSAGE_MAP()

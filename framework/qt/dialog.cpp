@@ -1,7 +1,6 @@
 #include "framework/dialog.h"
 
 #include <QApplication>
-#include <QScreen>
 
 #include "framework/qt/dialog_template.h"
 #include "framework/qt/dialog_window.h"

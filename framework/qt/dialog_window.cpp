@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QToolTip>
 
 #include "framework/qt/dropped_files.h"
@@ -38,8 +39,10 @@ class ListBoxControl : public QListWidget {
     if (event->type() != QEvent::ToolTip) return QListWidget::viewportEvent(event);
     const auto* help = static_cast<QHelpEvent*>(event);
     const QListWidgetItem* row = itemAt(help->pos());
+    // The item delegate keeps this margin on either side of a row's text.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     const int needed = row != nullptr ? fontMetrics().horizontalAdvance(row->text()) : 0;
-    if (row != nullptr && needed > viewport()->width() - 2 * frameWidth()) {
+    if (row != nullptr && needed > viewport()->width() - 2 * margin) {
       QToolTip::showText(help->globalPos(), row->text(), viewport());
     } else {
       QToolTip::hideText();

@@ -1,17 +1,12 @@
 #include "framework/win_app.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
 #include "framework/dialog.h"
 #include "framework/qt/desktop_services.h"
 #include "framework/qt/window.h"
 #include "framework/qt/icon.h"
 #include "framework/qt/resources.h"
-
-namespace {
-constexpr UINT kAppTitleString = 0xE000;
-}  // namespace
 
 int CWinApp::Run() { return QApplication::exec(); }
 
@@ -42,18 +37,6 @@ void CWinApp::OnHelp() {
 }
 
 namespace fw {
-
-// Without a name of its own the title is string 0xE000 of the resources,
-// else the executable's name without its extension.
-void InitApplication(CWinApp& app, const char* executable, std::vector<std::string> arguments) {
-  app.arguments_ = std::move(arguments);
-  if (!app.title_.empty()) return;
-  app.title_ = LoadStringResource(kAppTitleString);
-  if (app.title_.empty()) {
-    app.title_ = QFileInfo(QString::fromLocal8Bit(executable)).completeBaseName().toStdString();
-  }
-  app.m_pszAppName = app.title_.c_str();
-}
 
 int RunApplication(int argc, char** argv) {
   QApplication qt(argc, argv);

@@ -62,10 +62,6 @@ struct DialogProcedure {
     }
     auto* dialog = reinterpret_cast<CDialog*>(GetWindowLongPtr(window, DWLP_USER));
     if (dialog == nullptr) return FALSE;
-    if (message == WM_DESTROY) {
-      CWinApp* app = AfxGetApp();
-      if (app != nullptr && app->m_pMainWnd == dialog) app->m_pMainWnd = nullptr;
-    }
     // Handlers may send messages of their own; each keeps its own answer.
     const bool outer = std::exchange(dialog->default_processing_, false);
     const LRESULT result = dialog->WindowProc(message, wParam, lParam);

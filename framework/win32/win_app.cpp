@@ -4,10 +4,6 @@
 
 #include "framework/cstring.h"
 
-namespace {
-constexpr UINT kAppTitleString = 0xE000;
-}  // namespace
-
 // The program runs as one modal dialog; there is no loop of our own.
 int CWinApp::Run() { return ExitInstance(); }
 
@@ -21,22 +17,6 @@ HICON CWinApp::LoadIcon(UINT nIDResource) {
 void CWinApp::OnHelp() {}
 
 namespace fw {
-
-// Without a name of its own the title is string 0xE000 of the resources,
-// else the executable's name without its folder and extension.
-void InitApplication(CWinApp& app, const char* executable, std::vector<std::string> arguments) {
-  app.arguments_ = std::move(arguments);
-  if (!app.title_.empty()) return;
-  CString title;
-  if (title.LoadString(kAppTitleString)) {
-    app.title_ = title.str();
-  } else {
-    std::string name = executable;
-    name.erase(0, name.find_last_of("\\/:") + 1);
-    app.title_ = name.substr(0, name.rfind('.'));
-  }
-  app.m_pszAppName = app.title_.c_str();
-}
 
 int RunApplication(int argc, char** argv) {
   // A file on a drive that is not ready fails quietly, without a box.
