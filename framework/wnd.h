@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "framework/cmd_target.h"
 #include "framework/cstring.h"
@@ -32,6 +33,9 @@ class CWnd : public CCmdTarget {
   // Lets files from the file manager be dropped on the window: they come
   // as WM_DROPFILES.
   void DragAcceptFiles(BOOL bAccept = TRUE);
+  // Names a control that has no text of its own (an icon) for screen
+  // readers, which would otherwise announce it without a name.
+  void SetDlgItemAccessibleName(int nID, LPCTSTR lpszName);
 
   // Entry point for every message the window receives.
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -51,7 +55,8 @@ class CWnd : public CCmdTarget {
  private:
   friend struct DialogProcedure;
   mutable std::unique_ptr<CMenu> system_menu_;  // GetSystemMenu's handle object
-  bool default_processing_ = false;  // the message goes on to the system
+  bool default_processing_ = false;             // the message goes on to the system
+  std::vector<HWND> named_controls_;            // their names go with the window
 #endif
 };
 

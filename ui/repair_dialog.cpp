@@ -31,13 +31,13 @@ constexpr char kVendorUrl[] = "http://" VORNAK_VENDOR_HOST;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CRepairDialog, CDialog)
-  ON_WM_SYSCOMMAND()
-  ON_WM_PAINT()
-  ON_WM_QUERYDRAGICON()
-  ON_BN_CLICKED(IDC_SELECT_FILES, OnSelectFiles)
-  ON_BN_CLICKED(IDC_HOME_PAGE_LINK, OnHomePageLink)
-  ON_STN_CLICKED(IDC_VENDOR_ICON, OnVendorIcon)
-  ON_WM_DROPFILES()
+ON_WM_SYSCOMMAND()
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_BN_CLICKED(IDC_SELECT_FILES, OnSelectFiles)
+ON_BN_CLICKED(IDC_HOME_PAGE_LINK, OnHomePageLink)
+ON_STN_CLICKED(IDC_VENDOR_ICON, OnVendorIcon)
+ON_WM_DROPFILES()
 END_MESSAGE_MAP()
 
 CRepairDialog::CRepairDialog(CWnd* pParent) : CDialog(IDD, pParent) {
@@ -68,6 +68,8 @@ BOOL CRepairDialog::OnInitDialog() {
 
   SetIcon(m_hIcon, TRUE);
   SetIcon(m_hIcon, FALSE);
+  // The icon is a link with no text; screen readers announce where it leads.
+  SetDlgItemAccessibleName(IDC_VENDOR_ICON, VORNAK_VENDOR_HOST);
 
   // Files from the file manager: named on the command line, or dropped.
   for (const CString& path : m_filesToQueue) AddToFileQueue(path);

@@ -5,9 +5,9 @@
 #include "framework/dialog.h"
 #include "framework/qt/menu.h"
 #include "framework/qt/painter.h"
+#include "framework/qt/system_services.h"
 #include "framework/qt/text.h"
 #include "framework/qt/window.h"
-#include "framework/qt/system_services.h"
 #include "framework/win_app.h"
 
 CWnd::~CWnd() {
@@ -60,6 +60,13 @@ int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
 
 void CWnd::DragAcceptFiles(BOOL bAccept) {
   if (m_hWnd != nullptr && m_hWnd->widget() != nullptr) m_hWnd->widget()->setAcceptDrops(bAccept);
+}
+
+void CWnd::SetDlgItemAccessibleName(int nID, LPCTSTR lpszName) {
+  fw::Window* control = m_hWnd != nullptr ? m_hWnd->Child(nID) : nullptr;
+  if (control != nullptr && control->widget() != nullptr) {
+    control->widget()->setAccessibleName(fw::ToQString(lpszName));
+  }
 }
 
 int GetSystemMetrics(int index) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/win32/accessible_name.h"
 #include "framework/win_app.h"
 
 namespace {
@@ -62,6 +63,7 @@ struct DialogProcedure {
     }
     auto* dialog = reinterpret_cast<CDialog*>(GetWindowLongPtr(window, DWLP_USER));
     if (dialog == nullptr) return FALSE;
+    if (message == WM_DESTROY) fw::ClearAccessibleNames(std::exchange(dialog->named_controls_, {}));
     // Handlers may send messages of their own; each keeps its own answer.
     const bool outer = std::exchange(dialog->default_processing_, false);
     const LRESULT result = dialog->WindowProc(message, wParam, lParam);

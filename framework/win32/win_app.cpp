@@ -1,5 +1,7 @@
 #include "framework/win_app.h"
 
+#include <objbase.h>
+
 #include <string>
 
 #include "framework/cstring.h"
@@ -28,8 +30,12 @@ int RunApplication(int argc, char** argv) {
   InitApplication(
       *app, executable,
       argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{});
-  if (app->InitInstance()) return app->Run();
-  return app->ExitInstance();
+  // The shell, the file dialog and the accessibility services are COM
+  // objects, which want the thread in a single-threaded apartment.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  const int result = app->InitInstance() ? app->Run() : app->ExitInstance();
+  if (SUCCEEDED(com)) CoUninitialize();
+  return result;
 }
 
 }  // namespace fw

@@ -2,6 +2,7 @@
 
 #include "framework/dialog.h"
 #include "framework/menu.h"
+#include "framework/win32/accessible_name.h"
 #include "framework/win_app.h"
 
 CWnd::~CWnd() = default;
@@ -38,3 +39,8 @@ int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
 }
 
 void CWnd::DragAcceptFiles(BOOL bAccept) { ::DragAcceptFiles(m_hWnd, bAccept); }
+
+void CWnd::SetDlgItemAccessibleName(int nID, LPCTSTR lpszName) {
+  const HWND control = ::GetDlgItem(m_hWnd, nID);
+  if (fw::SetAccessibleName(control, lpszName)) named_controls_.push_back(control);
+}

@@ -10,9 +10,9 @@
 #include "build_settings.h"
 #include "framework/qt/dialog_template.h"
 #include "framework/qt/menu.h"
+#include "support/label_fixture.h"
 #include "support/modal_driver.h"
 #include "support/scripted_desktop.h"
-#include "support/label_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/repair_app.h"
 #include "ui/repair_dialog.h"
@@ -74,7 +74,8 @@ TEST(MainDialog, ControlsStandWhereTheTemplatePutsThem) {
     int controls = 0;
     for (const fw::DialogItemTemplate& item : layout->items) {
       QWidget* control = Control(main, item.id);
-      if (item.id == -1 || item.id == 0xFFFF || control == nullptr) continue;  // labels: by text below
+      // Labels have no id of their own: they are checked by text below.
+      if (item.id == -1 || item.id == 0xFFFF || control == nullptr) continue;
       SCOPED_TRACE(item.id);
       ++controls;
       EXPECT_TRUE(control->isVisible());
@@ -123,16 +124,18 @@ TEST(MainDialog, TabRunsThroughTheTabStopsInTemplateOrder) {
                                      IDC_FILE_LIST, IDC_PROGRESS_LIST, IDC_SELECT_FILES}));
 }
 
-TEST(MainDialog, ScreenReadersHearEachListByItsLabel) {
+TEST(MainDialog, ScreenReadersHearEachListByItsLabelAndTheIconByItsSite) {
   ScriptedDesktop desktop;
   CRepairDialog dialog;
-  QString queue, log;
+  QString queue, log, icon;
   RunModal(dialog, [&](fw::Window* main) {
     queue = Control(main, IDC_FILE_LIST)->accessibleName();
     log = Control(main, IDC_PROGRESS_LIST)->accessibleName();
+    icon = Control(main, IDC_VENDOR_ICON)->accessibleName();
   });
   EXPECT_EQ(queue.toStdString(), "Files to process:");
   EXPECT_EQ(log.toStdString(), "Progress report:");
+  EXPECT_EQ(icon.toStdString(), VORNAK_VENDOR_HOST);
 }
 
 TEST(MainDialog, EnterOnTheFileQueuePressesSelectNotGo) {
@@ -157,7 +160,8 @@ TEST(MainDialog, EnterOnTheFileQueuePressesSelectNotGo) {
 TEST(MainDialog, EscCloseBoxAndExitAllEndWithCancel) {
   ScriptedDesktop desktop;
   const std::vector<std::pair<const char*, std::function<void(fw::Window*)>>> ways = {
-      {"Exit", [](fw::Window* main) { QTest::mouseClick(Control(main, IDCANCEL), Qt::LeftButton); }},
+      {"Exit",
+       [](fw::Window* main) { QTest::mouseClick(Control(main, IDCANCEL), Qt::LeftButton); }},
       {"Esc", [](fw::Window* main) { QTest::keyClick(main->widget(), Qt::Key_Escape); }},
       {"close box", [](fw::Window* main) { main->widget()->close(); }},
       {"system menu Close", [](fw::Window* main) { main->Send(WM_SYSCOMMAND, SC_CLOSE); }},
@@ -193,9 +197,9 @@ TEST(MainDialog, F1AsksForTheHelpTopicOfTheDialogOnTop) {
   });
   // The help file is named like the program; the topic is 0x20000 plus
   // the dialog's template number.
-  EXPECT_EQ(desktop.help_requests,
-            (std::vector<std::pair<std::string, UINT>>{{"vornak.HLP", 0x20000 + IDD_MAIN_DIALOG},
-                                                       {"vornak.HLP", 0x20000 + IDD_ABOUT_DIALOG}}));
+  EXPECT_EQ(desktop.help_requests, (std::vector<std::pair<std::string, UINT>>{
+                                       {"vornak.HLP", 0x20000 + IDD_MAIN_DIALOG},
+                                       {"vornak.HLP", 0x20000 + IDD_ABOUT_DIALOG}}));
 }
 
 TEST(MainDialog, SystemMenuEndsWithTheAboutEntry) {
