@@ -2,6 +2,7 @@
 // keyboard, system menu and the repair batch.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -128,10 +129,15 @@ TEST(MainDialog, ScreenReadersHearEachListByItsLabelAndTheIconByItsSite) {
   ScriptedDesktop desktop;
   CRepairDialog dialog;
   QString queue, log, icon;
+  // What the accessibility layer hands a screen reader, not just the property.
+  const auto name = [](QWidget* control) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
+  };
   RunModal(dialog, [&](fw::Window* main) {
-    queue = Control(main, IDC_FILE_LIST)->accessibleName();
-    log = Control(main, IDC_PROGRESS_LIST)->accessibleName();
-    icon = Control(main, IDC_VENDOR_ICON)->accessibleName();
+    queue = name(Control(main, IDC_FILE_LIST));
+    log = name(Control(main, IDC_PROGRESS_LIST));
+    icon = name(Control(main, IDC_VENDOR_ICON));
   });
   EXPECT_EQ(queue.toStdString(), "Files to process:");
   EXPECT_EQ(log.toStdString(), "Progress report:");
