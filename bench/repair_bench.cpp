@@ -16,8 +16,8 @@
 
 #include "bench_files.h"
 #include "engine/file_repair.h"
-#include "framework/qt/window.h"
 #include "framework/qt/system_services.h"
+#include "framework/qt/window.h"
 #include "ui/repair_app.h"
 #include "ui/repair_dialog.h"
 
@@ -69,33 +69,27 @@ const CaptureFolder& SmallFiles() {
   return folder;
 }
 
-void BM_Baseline_10000Files(benchmark::State& state) {
+// Each pass starts from the captured labels; only the repairs are timed.
+template <typename Repair>
+void RepairEachSmallFile(benchmark::State& state, Repair repair) {
   for (auto _ : state) {
     state.PauseTiming();
     SmallFiles().RestoreAll();
     state.ResumeTiming();
-    for (const std::string& path : SmallFiles().paths()) BaselineRepair(path);
+    for (const std::string& path : SmallFiles().paths()) repair(path);
   }
 }
 
+void BM_Baseline_10000Files(benchmark::State& state) { RepairEachSmallFile(state, BaselineRepair); }
+
 void BM_CheckedBaseline_10000Files(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    SmallFiles().RestoreAll();
-    state.ResumeTiming();
-    for (const std::string& path : SmallFiles().paths()) CheckedBaselineRepair(path);
-  }
+  RepairEachSmallFile(state, CheckedBaselineRepair);
 }
 
 void RepairSmallFiles(benchmark::State& state, std::FILE* progress) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    SmallFiles().RestoreAll();
-    state.ResumeTiming();
-    for (const std::string& path : SmallFiles().paths()) {
-      benchmark::DoNotOptimize(RepairLabelsInFile(path, progress));
-    }
-  }
+  RepairEachSmallFile(state, [progress](const std::string& path) {
+    benchmark::DoNotOptimize(RepairLabelsInFile(path, progress));
+  });
 }
 
 void BM_Engine_10000Files(benchmark::State& state) { RepairSmallFiles(state, nullptr); }
@@ -244,7 +238,8 @@ long PeakMemoryKiB(const char* program, const std::vector<std::string>& paths) {
 
 int main(int argc, char** argv) {
   using namespace vornak::bench;
-  if (argc == 4 && std::strcmp(argv[1], "--one-file") == 0) return RepairOneMarked(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "--one-file") == 0)
+    return RepairOneMarked(argv[2], argv[3]);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qt(argc, argv);
   fw::InitApplication(theApp, "vornak");
@@ -260,21 +255,30 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   auto& t = reporter.times;
-  auto ratio = [&t](const char* a, const char* b) { return t.count(a) && t.count(b) ? t[a] / t[b] : 0.0; };
+  auto ratio = [&t](const char* a, const char* b) {
+    return t.count(a) && t.count(b) ? t[a] / t[b] : 0.0;
+  };
   std::cerr << "\nRatios (goal in brackets):\n"
-            << "  engine / baseline, per file        " << ratio("BM_Engine_10000Files", "BM_Baseline_10000Files") << "  [<= 1.4]\n"
-            << "  engine / checked baseline (7 calls) " << ratio("BM_Engine_10000Files", "BM_CheckedBaseline_10000Files") << "\n"
-            << "  checked baseline / baseline        " << ratio("BM_CheckedBaseline_10000Files", "BM_Baseline_10000Files") << "\n"
-            << "  system calls per two-label file    engine " << SystemCallsPerFile(argv[0], "engine")
-            << ", baseline " << SystemCallsPerFile(argv[0], "baseline") << "  [engine <= 7]\n"
-            << "  8 GiB sparse file / 4 KiB file     " << ratio("BM_Engine_8GiBSparseFile", "BM_Engine_4KiBFile") << "  [<= 1.2]\n"
-            << "  dialog batch / engine alone        " << ratio("BM_Dialog_10000Rows", "BM_EngineWithTicks_10000Files") << "  [<= 2]\n";
+            << "  engine / baseline, per file        "
+            << ratio("BM_Engine_10000Files", "BM_Baseline_10000Files") << "  [<= 1.4]\n"
+            << "  engine / checked baseline (7 calls) "
+            << ratio("BM_Engine_10000Files", "BM_CheckedBaseline_10000Files") << "\n"
+            << "  checked baseline / baseline        "
+            << ratio("BM_CheckedBaseline_10000Files", "BM_Baseline_10000Files") << "\n"
+            << "  system calls per two-label file    engine "
+            << SystemCallsPerFile(argv[0], "engine") << ", baseline "
+            << SystemCallsPerFile(argv[0], "baseline") << "  [engine <= 7]\n"
+            << "  8 GiB sparse file / 4 KiB file     "
+            << ratio("BM_Engine_8GiBSparseFile", "BM_Engine_4KiBFile") << "  [<= 1.2]\n"
+            << "  dialog batch / engine alone        "
+            << ratio("BM_Dialog_10000Rows", "BM_EngineWithTicks_10000Files") << "  [<= 2]\n";
 
   SmallFiles().RestoreAll();
   const long many = PeakMemoryKiB(VORNAK_REPAIR, SmallFiles().paths());
   SmallFiles().RestoreAll();
   const long one = PeakMemoryKiB(VORNAK_REPAIR, {SmallFiles().paths().front()});
   std::cerr << "  vornak-repair peak memory, 10,000 files / 1 file   " << many << " KiB / " << one
-            << " KiB = " << (one > 0 ? static_cast<double>(many) / static_cast<double>(one) : 0.0) << "\n";
+            << " KiB = " << (one > 0 ? static_cast<double>(many) / static_cast<double>(one) : 0.0)
+            << "\n";
   return 0;
 }

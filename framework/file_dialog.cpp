@@ -7,13 +7,16 @@
 // The walk over a file dialog's result, the same on both systems.
 namespace {
 
+// The program's buffer when it brings none of its own: one full path.
+constexpr std::size_t kDefaultBufferLength = 260;
+
 #ifdef _WIN32
 constexpr char kSeparator = '\\';
 // Its last backslash, or its last forward slash when it has no backslash,
 // is its final character.
 bool EndsInSeparator(const std::string& directory) {
-  const std::size_t last = directory.find_last_of(
-      directory.find('\\') != std::string::npos ? "\\" : "/");
+  const std::size_t last =
+      directory.find_last_of(directory.find('\\') != std::string::npos ? "\\" : "/");
   return last == directory.size() - 1;
 }
 #else
@@ -22,6 +25,22 @@ bool EndsInSeparator(const std::string& directory) { return directory.back() == 
 #endif
 
 }  // namespace
+
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName,
+                         DWORD dwFlags, LPCTSTR lpszFilter, CWnd* pParentWnd)
+    : filter_(lpszFilter != nullptr ? lpszFilter : ""),
+      default_extension_(lpszDefExt != nullptr ? lpszDefExt : ""),
+      initial_name_(lpszFileName != nullptr ? lpszFileName : ""),
+      parent_(pParentWnd) {
+  (void)bOpenFileDialog;  // only open dialogs are used
+  m_ofn = OPENFILENAME{};
+  m_ofn.Flags = dwFlags | OFN_EXPLORER;
+  own_buffer_.assign(kDefaultBufferLength, '\0');
+  own_buffer_.replace(0, std::min(initial_name_.size(), kDefaultBufferLength - 1), initial_name_);
+  m_ofn.lpstrFile = own_buffer_.data();
+  m_ofn.nMaxFile = static_cast<DWORD>(own_buffer_.size());
+  FillSystemFields();
+}
 
 void CFileDialog::StoreResult(const std::string& result) {
   result_ = result;

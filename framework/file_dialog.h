@@ -40,6 +40,8 @@ class CFileDialog {
   OPENFILENAME m_ofn;
 
  private:
+  // What the system's own dialog wants in m_ofn besides the shared fields.
+  void FillSystemFields();
   // The dialog keeps the whole result itself, so a selection longer than
   // m_ofn's buffer is still walked in full; the buffer gets what fits.
   void StoreResult(const std::string& result);

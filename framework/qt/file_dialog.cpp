@@ -8,7 +8,6 @@
 
 namespace {
 constexpr char kSeparator = '/';
-constexpr std::size_t kDefaultBufferLength = 260;
 }  // namespace
 
 namespace fw {
@@ -30,7 +29,9 @@ std::string FileDialogResult(const std::vector<std::string>& paths) {
       cut = cut == 0 ? std::string::npos : first.rfind(kSeparator, cut - 1);
     }
     const std::size_t names_at = cut == std::string::npos ? 0 : cut + 1;
-    result = cut == std::string::npos ? "" : cut == 0 ? std::string(1, kSeparator) : first.substr(0, cut);
+    result = cut == std::string::npos ? ""
+             : cut == 0               ? std::string(1, kSeparator)
+                                      : first.substr(0, cut);
     for (const std::string& path : paths) {
       result += '\0';
       result += path.substr(names_at);
@@ -43,20 +44,7 @@ std::string FileDialogResult(const std::vector<std::string>& paths) {
 
 }  // namespace fw
 
-CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName,
-                         DWORD dwFlags, LPCTSTR lpszFilter, CWnd* pParentWnd)
-    : filter_(lpszFilter != nullptr ? lpszFilter : ""),
-      default_extension_(lpszDefExt != nullptr ? lpszDefExt : ""),
-      initial_name_(lpszFileName != nullptr ? lpszFileName : ""),
-      parent_(pParentWnd) {
-  (void)bOpenFileDialog;  // only open dialogs are used
-  m_ofn.Flags = dwFlags | OFN_EXPLORER;
-  own_buffer_.assign(kDefaultBufferLength, '\0');
-  own_buffer_.replace(0, std::min(initial_name_.size(), kDefaultBufferLength - 1), initial_name_);
-  m_ofn.lpstrFile = own_buffer_.data();
-  m_ofn.nMaxFile = static_cast<DWORD>(own_buffer_.size());
-  m_ofn.lpstrDefExt = default_extension_.c_str();
-}
+void CFileDialog::FillSystemFields() { m_ofn.lpstrDefExt = default_extension_.c_str(); }
 
 INT_PTR CFileDialog::DoModal() {
   fw::OpenFileRequest request;
@@ -80,4 +68,3 @@ INT_PTR CFileDialog::DoModal() {
   StoreResult(fw::FileDialogResult(chosen));
   return IDOK;
 }
-

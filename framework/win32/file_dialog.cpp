@@ -7,27 +7,15 @@
 #include "framework/wnd.h"
 
 namespace {
-constexpr std::size_t kDefaultBufferLength = 260;
 // The system dialog writes into a buffer that fits any selection, as later
 // versions of the classic framework arrange; the program's own buffer then
 // receives what fits, and the walk still sees every file.
 constexpr std::size_t kSystemBufferLength = std::size_t{1} << 20;
 }  // namespace
 
-CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName,
-                         DWORD dwFlags, LPCTSTR lpszFilter, CWnd* pParentWnd)
-    : filter_(lpszFilter != nullptr ? lpszFilter : ""),
-      default_extension_(lpszDefExt != nullptr ? lpszDefExt : ""),
-      initial_name_(lpszFileName != nullptr ? lpszFileName : ""),
-      parent_(pParentWnd) {
-  (void)bOpenFileDialog;  // only open dialogs are used
-  m_ofn = OPENFILENAME{};
+void CFileDialog::FillSystemFields() {
   m_ofn.lStructSize = sizeof m_ofn;
-  m_ofn.Flags = dwFlags | OFN_EXPLORER | OFN_ENABLESIZING;
-  own_buffer_.assign(kDefaultBufferLength, '\0');
-  own_buffer_.replace(0, std::min(initial_name_.size(), kDefaultBufferLength - 1), initial_name_);
-  m_ofn.lpstrFile = own_buffer_.data();
-  m_ofn.nMaxFile = static_cast<DWORD>(own_buffer_.size());
+  m_ofn.Flags |= OFN_ENABLESIZING;
   // The system wants the extension without its dot and the filter with
   // NULs where the program writes bars.
   default_extension_.erase(0, default_extension_.find_first_not_of('.'));
