@@ -1,6 +1,7 @@
 // What the application object does whatever backs it.
 #include "framework/win_app.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +48,14 @@ void InitApplication(CWinApp& app, const char* executable, std::vector<std::stri
     app.title_ = name.substr(0, name.rfind('.'));
   }
   app.m_pszAppName = app.title_.c_str();
+}
+
+int StartApplication(const char* executable, int argc, char** argv) {
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) return 1;
+  InitApplication(*app, executable,
+                  std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  return app->InitInstance() ? app->Run() : app->ExitInstance();
 }
 
 }  // namespace fw

@@ -29,6 +29,9 @@ int RunApplication(int argc, char** argv);
 // arguments after the program's name); RunApplication does it first.
 void InitApplication(CWinApp& app, const char* executable,
                      std::vector<std::string> arguments = {});
+// What RunApplication does once the system side is ready, on both systems:
+// initialises the application object and runs its instance.
+int StartApplication(const char* executable, int argc, char** argv);
 }  // namespace fw
 
 class CWinApp : public CCmdTarget {

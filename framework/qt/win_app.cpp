@@ -40,12 +40,7 @@ namespace fw {
 
 int RunApplication(int argc, char** argv) {
   QApplication qt(argc, argv);
-  CWinApp* app = AfxGetApp();
-  if (app == nullptr) return 1;
-  InitApplication(*app, argc > 0 ? argv[0] : "",
-                  argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{});
-  if (app->InitInstance()) return app->Run();
-  return app->ExitInstance();
+  return StartApplication(argc > 0 ? argv[0] : "", argc, argv);
 }
 
 }  // namespace fw

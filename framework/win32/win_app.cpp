@@ -23,17 +23,12 @@ namespace fw {
 int RunApplication(int argc, char** argv) {
   // A file on a drive that is not ready fails quietly, without a box.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  CWinApp* app = AfxGetApp();
-  if (app == nullptr) return 1;
   char executable[MAX_PATH] = "";
   GetModuleFileName(nullptr, executable, MAX_PATH);
-  InitApplication(
-      *app, executable,
-      argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{});
   // The shell, the file dialog and the accessibility services are COM
   // objects, which want the thread in a single-threaded apartment.
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  const int result = app->InitInstance() ? app->Run() : app->ExitInstance();
+  const int result = StartApplication(executable, argc, argv);
   if (SUCCEEDED(com)) CoUninitialize();
   return result;
 }
