@@ -85,9 +85,6 @@ Window* Window::FromWidget(const QWidget* widget) {
   return nullptr;
 }
 
-// A template placed without DS_CENTER at 0,0 is centred by the framework:
-// over its owner when that is on screen, else in the work area of the
-// owner's (or the primary) screen, and kept inside the work area.
 void Centre(QWidget* dialog, QWidget* owner) {
   QScreen* screen = owner != nullptr ? owner->screen() : QApplication::primaryScreen();
   if (screen == nullptr) return;
