@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "cli/file_report.h"
 #include "cli/options.h"
@@ -12,28 +11,8 @@
 #include "engine/dry_run.h"
 #include "engine/file_repair.h"
 
-namespace {
-
-using namespace vornak;
-
-// The files one argument stands for: itself, or with -r the AVI files in
-// the folder it names. Returns false when a folder could not be read whole.
-bool ExpandArgument(const std::string& argument, bool recursive, std::vector<std::string>& files) {
-  std::error_code ignored;
-  if (!recursive || !std::filesystem::is_directory(argument, ignored)) {
-    files = {argument};
-    return true;
-  }
-  AviFolder folder = ListAviFiles(argument);
-  for (const auto& [path, error] : folder.unreadable)
-    cli::PrintFailure(stderr, path, error.message());
-  files = std::move(folder.files);
-  return folder.unreadable.empty();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
+  using namespace vornak;
   cli::PrepareStandardOutput();
   const cli::ParsedOptions parsed = cli::ParseOptions(argc, argv);
   const cli::Options& options = parsed.options;
@@ -52,22 +31,32 @@ int main(int argc, char** argv) {
       .progress = nullptr, .sync = options.sync, .preserve_time = options.preserve_time};
   DryRun dry_run;
   bool all_handled = true;
+  const auto handle = [&](const OpenedFile& opened, const std::string& path) {
+    const RepairOutcome outcome =
+        options.check ? dry_run.Check(opened) : RepairOpenedFile(opened, repair);
+    all_handled &= cli::PrintOutcome(path, outcome, options.check, options.verbose, stdout, stderr);
+  };
   // A stop signal waits for the file in hand, never cuts it in half; with
   // no way left to report, the run stops too.
   const auto stopped = [] { return cli::StopSignal() != 0 || cli::StandardOutputFailed(); };
-  std::vector<std::string> files;
   for (const std::string& argument : options.files) {
     if (stopped()) break;
-    all_handled &= ExpandArgument(argument, options.recursive, files);
-    for (const std::string& path : files) {
+    std::error_code ignored;
+    if (!options.recursive || !std::filesystem::is_directory(argument, ignored)) {
+      handle(OpenRegularFileForUpdate(argument.c_str()), argument);
+      continue;
+    }
+    // Each file is opened through the folder, so a link put into the tree
+    // after the walk cannot lead the repair out of it.
+    const AviFolder folder = ListAviFiles(argument, stopped);
+    for (const WalkProblem& problem : folder.problems) cli::PrintWalkProblem(stderr, problem);
+    all_handled &= folder.problems.empty();
+    for (const std::string& file : folder.files) {
       if (stopped()) break;
-      const RepairOutcome outcome =
-          options.check ? dry_run.Check(path) : RepairLabelsInFile(path, repair);
-      all_handled &=
-          cli::PrintOutcome(path, outcome, options.check, options.verbose, stdout, stderr);
+      handle(OpenRegularFileBelow(*folder.root, file), folder.PathOf(file));
     }
   }
   const bool output_ok = cli::FinishStandardOutput();
-  if (cli::StopSignal() != 0) return 128 + cli::StopSignal();
+  if (cli::StopSignal() != 0) return cli::DieOfStopSignal();
   return all_handled && output_ok ? 0 : 1;
 }

@@ -21,6 +21,8 @@ void CatchStopSignals() {
   std::signal(SIGTERM, NoteStopSignal);
 }
 
+int DieOfStopSignal() { return 128 + g_stop_signal; }
+
 #else
 
 void CatchStopSignals() {
@@ -28,8 +30,23 @@ void CatchStopSignals() {
   action.sa_handler = NoteStopSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;  // a read or write in progress simply goes on
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction inherited {};
+    sigaction(signal, nullptr, &inherited);
+    if (inherited.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+  }
   std::signal(SIGPIPE, SIG_IGN);
+}
+
+int DieOfStopSignal() {
+  const int signal = g_stop_signal;
+  std::signal(signal, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  std::raise(signal);
+  return 128 + signal;
 }
 
 #endif

@@ -4,11 +4,17 @@
 
 namespace vornak::cli {
 
-// Notes SIGINT, SIGTERM and SIGHUP instead of dying of them; ignores
+// Notes SIGINT, SIGTERM and SIGHUP instead of dying of them, unless the
+// program was started with them ignored (nohup), which stays so; ignores
 // SIGPIPE, so a closed output pipe shows as a write error.
 void CatchStopSignals();
 
 // The stop signal received so far, or 0.
 int StopSignal();
+
+// Dies of the stop signal received, as the shell around it expects (a
+// loop over files then stops too); returns 128+N where a process cannot
+// die of a signal (Windows).
+int DieOfStopSignal();
 
 }  // namespace vornak::cli

@@ -5,7 +5,10 @@
 namespace vornak {
 
 RepairOutcome DryRun::Check(const std::string& path) {
-  const OpenedFile opened = OpenRegularFileForUpdate(path.c_str());
+  return Check(OpenRegularFileForUpdate(path.c_str()));
+}
+
+RepairOutcome DryRun::Check(const OpenedFile& opened) {
   if (opened.file == nullptr) return FailedOpenOutcome(opened);
   std::vector<std::int64_t>& rewritten = rewritten_[opened.file->identity()];
   FileWindow window(*opened.file, FileWindow::Mode::kPredict, rewritten);

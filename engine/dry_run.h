@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/file_repair.h"
+#include "engine/platform_file.h"
 
 namespace vornak {
 
@@ -19,6 +20,8 @@ class DryRun {
   // kRepaired here means "would be repaired", with the count a repair
   // would report; failures are those a repair would meet on opening.
   RepairOutcome Check(const std::string& path);
+  // The same for a file opened (or not) by the caller.
+  RepairOutcome Check(const OpenedFile& opened);
 
  private:
   // Keyed by the file's identity (device and inode, or volume and index).

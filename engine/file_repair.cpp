@@ -5,14 +5,36 @@
 namespace vornak {
 
 RepairOutcome RepairLabelsInFile(const std::string& path, const RepairOptions& options) {
-  const OpenedFile opened = OpenRegularFileForUpdate(path.c_str());
+  return RepairOpenedFile(OpenRegularFileForUpdate(path.c_str()), options);
+}
+
+RepairOutcome RepairOpenedFile(const OpenedFile& opened, const RepairOptions& options) {
   if (opened.file == nullptr) return FailedOpenOutcome(opened);
   return RepairOpenFile(*opened.file, options);
 }
 
 RepairOutcome FailedOpenOutcome(const OpenedFile& opened) {
-  return {opened.not_regular ? RepairStatus::kNotRegularFile : RepairStatus::kOpenFailed, 0,
-          opened.error};
+  RepairOutcome outcome;
+  outcome.error = opened.error;
+  switch (opened.failure) {
+    case OpenFailure::kNotRegular:
+      outcome.status = RepairStatus::kNotRegularFile;
+      break;
+    case OpenFailure::kInUse:
+      outcome.status = RepairStatus::kInUse;
+      break;
+    case OpenFailure::kChanged:
+      outcome.status = RepairStatus::kChanged;
+      break;
+    case OpenFailure::kLink:
+      outcome.status = RepairStatus::kThroughLink;
+      break;
+    case OpenFailure::kNone:
+    case OpenFailure::kCannotOpen:
+      outcome.status = RepairStatus::kOpenFailed;
+      break;
+  }
+  return outcome;
 }
 
 ScanStep ScanWholeReach(FileWindow& window, std::FILE* progress) {
@@ -28,7 +50,7 @@ RepairOutcome ScanOutcome(const FileWindow& window, ScanStep last_step) {
   outcome.labels_rewritten = static_cast<std::int64_t>(window.rewritten().size());
   outcome.error = window.error();
   if (last_step == ScanStep::kReadFailed) {
-    outcome.status = RepairStatus::kReadFailed;
+    outcome.status = window.not_disk_file() ? RepairStatus::kNotDiskFile : RepairStatus::kReadFailed;
   } else if (last_step == ScanStep::kWriteFailed) {
     outcome.status = RepairStatus::kWriteFailed;
   } else {
@@ -42,18 +64,19 @@ RepairOutcome RepairOpenFile(LabelFile& file, const RepairOptions& options) {
   FileWindow window(file, FileWindow::Mode::kRewrite);
   RepairOutcome outcome = ScanOutcome(window, ScanWholeReach(window, options.progress));
   const bool wrote = outcome.labels_rewritten > 0;
-  // Each later step runs only while all went well, so the first failure is
-  // the one reported; the close runs whatever happened.
-  if (outcome.error == 0 && wrote && options.sync) outcome.error = file.SyncData();
-  if (outcome.error == 0 && wrote && options.preserve_time) {
-    outcome.error = file.RestoreModificationTime();
-  }
+  // The flush runs only while all went well, so the first failure is the
+  // one reported; the time is kept whenever bytes changed, even after a
+  // failure; the close runs whatever happened.
+  int flush_error = 0;
+  if (outcome.error == 0 && wrote && options.sync) flush_error = file.SyncData();
+  if (wrote && options.preserve_time) outcome.time_error = file.RestoreModificationTime();
   const int close_error = file.Close();
   // A failed close after writes may have lost them; without writes it
   // loses nothing.
-  if (outcome.error == 0 && wrote) outcome.error = close_error;
-  if (outcome.status == RepairStatus::kRepaired && outcome.error != 0) {
-    outcome.status = RepairStatus::kWriteFailed;
+  if (flush_error == 0 && wrote) flush_error = close_error;
+  if (outcome.status == RepairStatus::kRepaired && flush_error != 0) {
+    outcome.status = RepairStatus::kFlushFailed;
+    outcome.error = flush_error;
   }
   return outcome;
 }

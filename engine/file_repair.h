@@ -14,15 +14,24 @@ enum class RepairStatus {
   kRepaired,        // at least one label rewritten, file closed cleanly
   kNothingFound,    // no label within reach; nothing written
   kOpenFailed,      // could not be opened for update (see error)
+  kInUse,           // another program holds it and lets nobody write it
   kNotRegularFile,  // a directory, FIFO, socket or device; left unopened
+  kChanged,         // swapped for another file while it was being opened
+  kThroughLink,     // below a walked folder, reached through a symbolic link
+  kNotDiskFile,     // its size read 0 yet it yielded bytes (/proc, /sys)
   kReadFailed,      // a read failed; labels before it may have been rewritten
-  kWriteFailed      // a write, flush to storage or close failed (see error)
+  kWriteFailed,     // a write failed (see error)
+  kFlushFailed      // the labels were written, but the flush to storage or
+                    // the close failed: they may not be on the disk
 };
 
 struct RepairOutcome {
   RepairStatus status = RepairStatus::kNothingFound;
   std::int64_t labels_rewritten = 0;  // labels whose bytes reached the file
   int error = 0;                      // errno of the failure, 0 if none is known
+  // errno of a failure to keep the modification time, asked for and
+  // tried whenever bytes changed; the repair itself stands.
+  int time_error = 0;
 };
 
 struct RepairOptions {
@@ -38,6 +47,11 @@ RepairOutcome RepairLabelsInFile(const std::string& path, const RepairOptions& o
 inline RepairOutcome RepairLabelsInFile(const std::string& path, std::FILE* progress = stdout) {
   return RepairLabelsInFile(path, RepairOptions{.progress = progress});
 }
+
+// The repair of a file opened by OpenRegularFileForUpdate or
+// OpenRegularFileBelow, or the outcome of its failed open.
+struct OpenedFile;
+RepairOutcome RepairOpenedFile(const OpenedFile& opened, const RepairOptions& options);
 
 // The repair of a file that is already open; the file is closed before it
 // returns.

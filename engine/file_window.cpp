@@ -27,7 +27,7 @@ FileWindow::FileWindow(LabelFile& file, Mode mode, std::vector<std::int64_t> ear
 }
 
 int FileWindow::GetAfterLoading() {
-  if (at_end_ || error_ != 0 || !Load()) return EOF;
+  if (at_end_ || error_ != 0 || not_disk_file_ || !Load()) return EOF;
   return Get();
 }
 
@@ -50,14 +50,36 @@ bool FileWindow::Load() {
     capacity_ = size_ + want;
   }
   const std::int64_t from = base_ + static_cast<std::int64_t>(size_);
-  const ReadResult read = file_.ReadAt(from, buffer_.get() + size_, want);
-  if (read.error != 0) {
-    error_ = read.error;
-    return false;
+  // A read may come back short anywhere on a network or FUSE file system;
+  // only the file's size, or a read of nothing, marks the end. On a local
+  // disk the first read already stops at the size, so this costs no call.
+  const std::int64_t size_when_opened = file_.SizeWhenOpened();
+  std::size_t got = 0;
+  while (got < want && from + static_cast<std::int64_t>(got) < size_when_opened) {
+    const ReadResult read =
+        file_.ReadAt(from + static_cast<std::int64_t>(got), buffer_.get() + size_ + got, want - got);
+    if (read.error != 0) {
+      error_ = read.error;
+      return false;
+    }
+    if (read.bytes == 0) break;
+    got += read.bytes;
   }
-  size_ += read.bytes;
-  if (read.bytes < want) file_ended_ = true;
-  if (read.bytes == 0) {
+  // A file whose size reads 0 but that yields bytes is a kernel pseudo-file
+  // (/proc, /sys), whose value would be replaced whole by a write.
+  if (size_when_opened == 0 && from == 0) {
+    char probe;
+    const ReadResult read = file_.ReadAt(0, &probe, 1);
+    if (read.error != 0 || read.bytes > 0) {
+      error_ = read.error;
+      not_disk_file_ = read.error == 0;
+      at_end_ = true;
+      return false;
+    }
+  }
+  size_ += got;
+  if (got < want) file_ended_ = true;
+  if (got == 0) {
     at_end_ = true;
     return false;
   }

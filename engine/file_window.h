@@ -46,7 +46,7 @@ class FileWindow {
     return static_cast<int>(skipped);
   }
   bool AtEnd() const { return at_end_; }
-  bool ReadFailed() const { return error_ != 0 && !write_failed_; }
+  bool ReadFailed() const { return (error_ != 0 || not_disk_file_) && !write_failed_; }
   std::int64_t Position() const { return position_; }
   bool WriteAt(std::int64_t offset, const char* bytes, std::size_t n);
   bool Seek(std::int64_t offset);
@@ -55,6 +55,8 @@ class FileWindow {
   // the scan's order; only labels whose write succeeded.
   const std::vector<std::int64_t>& rewritten() const { return rewritten_; }
   int error() const { return error_; }
+  // The file's size read 0 but it yielded bytes: not a file on a disk.
+  bool not_disk_file() const { return not_disk_file_; }
 
  private:
   int GetAfterLoading();
@@ -75,6 +77,7 @@ class FileWindow {
   bool file_ended_ = false;  // a read came back short: nothing lies past what is held
   bool at_end_ = false;      // the indicator the scan sees, cleared by Seek
   bool write_failed_ = false;
+  bool not_disk_file_ = false;
   int error_ = 0;
 };
 

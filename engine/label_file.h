@@ -1,6 +1,7 @@
-// What the repair needs of an open file: positional reads and writes, a
-// flush to storage, its modification time kept, and a close. The platform
-// file is the real one; tests hand in files that fail on cue.
+// What the repair needs of an open file: its size when it was opened,
+// positional reads and writes, a flush to storage, its modification time
+// kept, and a close. The platform file is the real one; tests hand in
+// files that fail on cue.
 #pragma once
 
 #include <cstddef>
@@ -9,13 +10,15 @@
 namespace vornak {
 
 struct ReadResult {
-  std::size_t bytes = 0;  // fewer than asked only at the end of the file
+  std::size_t bytes = 0;  // may be fewer than asked anywhere (FUSE, SMB, NFS)
   int error = 0;          // errno of a failed read, 0 if it succeeded
 };
 
 class LabelFile {
  public:
   virtual ~LabelFile() = default;
+  // The size the file had when it was opened.
+  virtual std::int64_t SizeWhenOpened() const = 0;
   virtual ReadResult ReadAt(std::int64_t offset, char* buffer, std::size_t size) = 0;
   // Each returns 0 on success, else the errno of the failure.
   virtual int WriteAt(std::int64_t offset, const char* bytes, std::size_t size) = 0;

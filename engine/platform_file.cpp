@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <string>
+#include <string_view>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +24,9 @@ int ErrnoOf(DWORD error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
     case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
       return ENOENT;
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
@@ -35,6 +39,16 @@ int ErrnoOf(DWORD error) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
       return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    case ERROR_DIRECTORY:
+      return ENOTDIR;
+    case ERROR_INVALID_PARAMETER:
+      return EINVAL;
+    case ERROR_NOT_SUPPORTED:
+      return ENOTSUP;
+    case ERROR_CANT_RESOLVE_FILENAME:
+      return ELOOP;
     default:
       return EIO;
   }
@@ -42,14 +56,28 @@ int ErrnoOf(DWORD error) {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-// A name Windows gives to a device in every folder (CON, NUL, COM1,
-// nul.avi...): opening it would open the device.
-bool NamesADevice(const std::string& path) {
+char Upper(char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
+
+// The name of the last component as Windows matches it against its device
+// names: trailing dots, spaces and colons dropped, then the extension and
+// the spaces and colons before it ("nul .avi", "COM1:", "con:.x").
+std::string DeviceMatchName(std::string path) {
+  while (!path.empty() && (path.back() == ' ' || path.back() == '.' || path.back() == ':'))
+    path.pop_back();
   std::size_t start = path.size();
-  while (start > 0 && !IsSeparator(path[start - 1]) && path[start - 1] != ':') --start;
+  while (start > 0 && !IsSeparator(path[start - 1])) --start;
+  // A drive letter's colon ("C:NUL") ends the prefix too.
+  if (path.size() - start >= 2 && path[start + 1] == ':') start += 2;
   std::string name = path.substr(start, path.find('.', start) - start);
   while (!name.empty() && (name.back() == ' ' || name.back() == ':')) name.pop_back();
-  for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  for (char& c : name) c = Upper(c);
+  return name;
+}
+
+// A name Windows gives to a device in every folder (CON, NUL, COM1,
+// nul.avi, con:...): opening it would open the device.
+bool NamesADevice(const std::string& path) {
+  const std::string name = DeviceMatchName(path);
   static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
   for (const char* device : kDevices) {
     if (name == device) return true;
@@ -58,20 +86,26 @@ bool NamesADevice(const std::string& path) {
          name[3] >= '1' && name[3] <= '9';
 }
 
-// \\.\ names devices and pipes; \\?\ does too unless a drive or a share
-// follows. Opening a pipe would connect to the server listening on it.
+bool IsDriveRootedPath(const std::string& rest) {
+  return rest.size() >= 3 && ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z')) &&
+         rest[1] == ':' && IsSeparator(rest[2]);
+}
+
+bool IsUncPath(const std::string& rest) {
+  return rest.size() >= 4 && Upper(rest[0]) == 'U' && Upper(rest[1]) == 'N' &&
+         Upper(rest[2]) == 'C' && IsSeparator(rest[3]);
+}
+
+// \\.\, \\?\ and the native \??\ name devices, pipes, volumes and the
+// object manager's GLOBALROOT unless a drive path or a share follows.
+// Opening a pipe would connect to the server listening on it.
 bool InDeviceNamespace(const std::string& path) {
-  if (path.size() < 4 || !IsSeparator(path[0]) || !IsSeparator(path[1]) ||
-      (path[2] != '.' && path[2] != '?') || !IsSeparator(path[3])) {
-    return false;
-  }
+  if (path.size() < 4 || !IsSeparator(path[0]) || !IsSeparator(path[3])) return false;
+  const bool prefixed = (IsSeparator(path[1]) && (path[2] == '.' || path[2] == '?')) ||
+                        (path[1] == '?' && path[2] == '?');
+  if (!prefixed) return false;
   const std::string rest = path.substr(4);
-  const bool drive = rest.size() >= 2 && rest[1] == ':' &&
-                     ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'));
-  const bool share = path[2] == '?' && rest.size() >= 4 && (rest[0] == 'U' || rest[0] == 'u') &&
-                     (rest[1] == 'N' || rest[1] == 'n') && (rest[2] == 'C' || rest[2] == 'c') &&
-                     IsSeparator(rest[3]);
-  return !drive && !share;
+  return !IsDriveRootedPath(rest) && !IsUncPath(rest);
 }
 
 OVERLAPPED At(std::int64_t offset) {
@@ -81,11 +115,24 @@ OVERLAPPED At(std::int64_t offset) {
   return at;
 }
 
+std::string Joined(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && (IsSeparator(folder.back()) || folder.back() == ':')) return folder + name;
+  return folder + kPathSeparator + name;
+}
+
 }  // namespace
 
 struct PlatformFile::Handle {
   HANDLE file = INVALID_HANDLE_VALUE;
+  std::int64_t size = 0;
   FILETIME modified{};
+  FileIdentity identity;
+};
+
+// Windows walks by name; a junction or link on the way is refused by its
+// attributes when each folder is entered.
+struct PlatformFolder::Handle {
+  std::string path;
   FileIdentity identity;
 };
 
@@ -93,12 +140,12 @@ OpenedFile OpenRegularFileForUpdate(const char* path) {
   OpenedFile result;
   // Devices and pipes are refused by name, before anything is opened.
   if (NamesADevice(path) || InDeviceNamespace(path)) {
-    result.not_regular = true;
+    result.failure = OpenFailure::kNotRegular;
     return result;
   }
   const DWORD attributes = GetFileAttributesA(path);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    result.not_regular = true;
+    result.failure = OpenFailure::kNotRegular;
     result.error = EISDIR;
     return result;
   }
@@ -107,24 +154,106 @@ OpenedFile OpenRegularFileForUpdate(const char* path) {
       CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    result.error = ErrnoOf(GetLastError());
+    const DWORD error = GetLastError();
+    result.failure = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION
+                         ? OpenFailure::kInUse
+                         : OpenFailure::kCannotOpen;
+    result.error = ErrnoOf(error);
     return result;
   }
   BY_HANDLE_FILE_INFORMATION info{};
   if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     CloseHandle(file);
-    result.not_regular = true;
+    result.failure = OpenFailure::kNotRegular;
     return result;
   }
   auto handle = std::make_unique<PlatformFile::Handle>();
   handle->file = file;
+  handle->size = static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
   handle->modified = info.ftLastWriteTime;
   handle->identity = {info.dwVolumeSerialNumber,
                       (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
   result.file = std::make_unique<PlatformFile>(std::move(handle));
   return result;
 }
+
+OpenedFile OpenRegularFileBelow(const PlatformFolder& folder, const std::string& relative) {
+  OpenedFile failed;
+  std::string parent = folder.handle().path;
+  if (const std::size_t last = relative.rfind(kPathSeparator); last != std::string::npos) {
+    const OpenedFolder opened = OpenFolderBelow(folder, relative.substr(0, last));
+    if (opened.folder == nullptr) {
+      failed.failure = opened.error == ELOOP ? OpenFailure::kLink : OpenFailure::kCannotOpen;
+      failed.error = opened.error;
+      return failed;
+    }
+    parent = opened.folder->handle().path;
+  }
+  const std::string path = Joined(parent, relative.substr(relative.rfind(kPathSeparator) + 1));
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    failed.failure = OpenFailure::kLink;
+    return failed;
+  }
+  return OpenRegularFileForUpdate(path.c_str());
+}
+
+namespace {
+
+OpenedFolder FolderAt(std::string path, bool refuse_links) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return {nullptr, ErrnoOf(GetLastError())};
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return {nullptr, ENOTDIR};
+  if (refuse_links && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return {nullptr, ELOOP};
+  auto handle = std::make_unique<PlatformFolder::Handle>();
+  handle->path = std::move(path);
+  return {std::make_unique<PlatformFolder>(std::move(handle)), 0};
+}
+
+}  // namespace
+
+OpenedFolder OpenFolder(const char* path) { return FolderAt(path, false); }
+
+OpenedFolder OpenSubfolder(const PlatformFolder& parent, const std::string& name) {
+  return FolderAt(Joined(parent.handle().path, name), true);
+}
+
+OpenedFolder OpenParentFolder(const PlatformFolder& child, FileIdentity) {
+  const std::string& path = child.handle().path;
+  std::size_t end = path.size();
+  while (end > 0 && !IsSeparator(path[end - 1])) --end;
+  if (end == 0) return {nullptr, ENOENT};
+  return FolderAt(path.substr(0, end - 1), false);
+}
+
+FolderListing ListFolder(const PlatformFolder& folder) {
+  FolderListing listing;
+  WIN32_FIND_DATAA found{};
+  const HANDLE search = FindFirstFileA(Joined(folder.handle().path, "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    // A drive's root holds no "." entry, so an empty one finds nothing.
+    if (GetLastError() != ERROR_FILE_NOT_FOUND) listing.error = ErrnoOf(GetLastError());
+    return listing;
+  }
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    FolderEntry entry{name, FolderEntry::Kind::kFile};
+    // Links and junctions are not followed, as links are not elsewhere.
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      entry.kind = FolderEntry::Kind::kOther;
+    } else if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      entry.kind = FolderEntry::Kind::kFolder;
+    }
+    listing.entries.push_back(std::move(entry));
+  } while (FindNextFileA(search, &found));
+  if (GetLastError() != ERROR_NO_MORE_FILES) listing.error = ErrnoOf(GetLastError());
+  FindClose(search);
+  return listing;
+}
+
+PlatformFolder::~PlatformFolder() = default;
 
 ReadResult PlatformFile::ReadAt(std::int64_t offset, char* buffer, std::size_t size) {
   OVERLAPPED at = At(offset);
@@ -175,46 +304,162 @@ static_assert(sizeof(off_t) >= 8, "build with _FILE_OFFSET_BITS=64");
 
 struct PlatformFile::Handle {
   int fd = -1;
+  std::int64_t size = 0;
   struct timespec modified {};
   FileIdentity identity;
 };
 
-OpenedFile OpenRegularFileForUpdate(const char* path) {
+struct PlatformFolder::Handle {
+  int fd = -1;
+  FileIdentity identity;
+};
+
+namespace {
+
+FileIdentity IdentityOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// `name` in the folder `at` (AT_FDCWD for a path as given). The type is
+// looked at before the open: opening a FIFO would wake or kill its peer,
+// opening a device can allocate one (/dev/ptmx).
+OpenedFile OpenChecked(int at, const char* name, bool follow_links) {
   OpenedFile result;
-  // The type is looked at before the open: opening a FIFO would wake or
-  // kill its peer, opening a device can allocate one (/dev/ptmx).
   struct stat looked {};
-  if (::stat(path, &looked) != 0) {
+  if (::fstatat(at, name, &looked, follow_links ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+    result.failure = OpenFailure::kCannotOpen;
     result.error = errno;
     return result;
   }
   if (!S_ISREG(looked.st_mode)) {
-    result.not_regular = true;
+    result.failure = S_ISLNK(looked.st_mode) ? OpenFailure::kLink : OpenFailure::kNotRegular;
     if (S_ISDIR(looked.st_mode)) result.error = EISDIR;
     return result;
   }
   // Still non-blocking and without a controlling terminal, in case the
-  // path is swapped for something else between the look and the open.
-  const int fd = ::open(path, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // name is swapped for something else between the look and the open.
+  const int flags = O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW);
+  const int fd = ::openat(at, name, flags);
   if (fd < 0) {
     result.error = errno;
-    result.not_regular = errno == EISDIR;
+    result.failure = errno == EISDIR   ? OpenFailure::kChanged
+                     : errno == ELOOP && !follow_links ? OpenFailure::kLink
+                                                       : OpenFailure::kCannotOpen;
     return result;
   }
   struct stat opened {};
-  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != looked.st_dev ||
-      opened.st_ino != looked.st_ino) {
+  if (::fstat(fd, &opened) != 0) {
+    result.failure = OpenFailure::kCannotOpen;
+    result.error = errno;
     ::close(fd);
-    result.not_regular = true;
+    return result;
+  }
+  if (!S_ISREG(opened.st_mode) || IdentityOf(opened) != IdentityOf(looked)) {
+    ::close(fd);
+    result.failure = OpenFailure::kChanged;
     return result;
   }
   auto handle = std::make_unique<PlatformFile::Handle>();
   handle->fd = fd;
+  handle->size = opened.st_size;
   handle->modified = opened.st_mtim;
-  handle->identity = {static_cast<std::uint64_t>(opened.st_dev),
-                      static_cast<std::uint64_t>(opened.st_ino)};
+  handle->identity = IdentityOf(opened);
   result.file = std::make_unique<PlatformFile>(std::move(handle));
   return result;
+}
+
+OpenedFolder AdoptFolder(int fd) {
+  if (fd < 0) return {nullptr, errno};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return {nullptr, error};
+  }
+  auto handle = std::make_unique<PlatformFolder::Handle>();
+  handle->fd = fd;
+  handle->identity = IdentityOf(info);
+  return {std::make_unique<PlatformFolder>(std::move(handle)), 0};
+}
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC;
+
+FolderEntry::Kind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return FolderEntry::Kind::kFile;
+  if (S_ISDIR(mode)) return FolderEntry::Kind::kFolder;
+  return FolderEntry::Kind::kOther;
+}
+
+}  // namespace
+
+OpenedFile OpenRegularFileForUpdate(const char* path) { return OpenChecked(AT_FDCWD, path, true); }
+
+OpenedFile OpenRegularFileBelow(const PlatformFolder& folder, const std::string& relative) {
+  const std::size_t last = relative.rfind(kPathSeparator);
+  if (last == std::string::npos) return OpenChecked(folder.handle().fd, relative.c_str(), false);
+  const OpenedFolder parent = OpenFolderBelow(folder, relative.substr(0, last));
+  if (parent.folder == nullptr) {
+    OpenedFile failed;
+    failed.failure = parent.error == ELOOP ? OpenFailure::kLink : OpenFailure::kCannotOpen;
+    failed.error = parent.error;
+    return failed;
+  }
+  return OpenChecked(parent.folder->handle().fd, relative.c_str() + last + 1, false);
+}
+
+OpenedFolder OpenFolder(const char* path) { return AdoptFolder(::open(path, kFolderFlags)); }
+
+OpenedFolder OpenSubfolder(const PlatformFolder& parent, const std::string& name) {
+  // O_NOFOLLOW makes a link in the folder's place fail with ELOOP.
+  return AdoptFolder(::openat(parent.handle().fd, name.c_str(), kFolderFlags | O_NOFOLLOW));
+}
+
+OpenedFolder OpenParentFolder(const PlatformFolder& child, FileIdentity expected) {
+  OpenedFolder parent = AdoptFolder(::openat(child.handle().fd, "..", kFolderFlags));
+  if (parent.folder != nullptr && parent.folder->identity() != expected) return {nullptr, 0};
+  return parent;
+}
+
+FolderListing ListFolder(const PlatformFolder& folder) {
+  FolderListing listing;
+  // A descriptor of its own: the directory stream owns and moves it.
+  const int fd = ::openat(folder.handle().fd, ".", kFolderFlags);
+  DIR* stream = fd >= 0 ? ::fdopendir(fd) : nullptr;
+  if (stream == nullptr) {
+    listing.error = errno;
+    if (fd >= 0) ::close(fd);
+    return listing;
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(stream);
+    if (entry == nullptr) {
+      listing.error = errno;
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    FolderEntry listed{std::string(name), FolderEntry::Kind::kOther};
+    if (entry->d_type == DT_REG) {
+      listed.kind = FolderEntry::Kind::kFile;
+    } else if (entry->d_type == DT_DIR) {
+      listed.kind = FolderEntry::Kind::kFolder;
+    } else if (entry->d_type == DT_UNKNOWN) {
+      struct stat info {};
+      if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        listing.unexamined.emplace_back(listed.name, errno);
+        continue;
+      }
+      listed.kind = KindOf(info.st_mode);
+    }
+    listing.entries.push_back(std::move(listed));
+  }
+  ::closedir(stream);
+  return listing;
+}
+
+PlatformFolder::~PlatformFolder() {
+  if (handle_->fd >= 0) ::close(handle_->fd);
 }
 
 ReadResult PlatformFile::ReadAt(std::int64_t offset, char* buffer, std::size_t size) {
@@ -267,5 +512,28 @@ std::int64_t TellStream(std::FILE* stream) { return ::ftello(stream); }
 PlatformFile::PlatformFile(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
 
 FileIdentity PlatformFile::identity() const { return handle_->identity; }
+
+std::int64_t PlatformFile::SizeWhenOpened() const { return handle_->size; }
+
+PlatformFolder::PlatformFolder(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
+
+FileIdentity PlatformFolder::identity() const { return handle_->identity; }
+
+// Shared by both systems: one component after another, none a link.
+OpenedFolder OpenFolderBelow(const PlatformFolder& root, const std::string& relative) {
+  OpenedFolder current;
+  std::size_t start = 0;
+  while (start < relative.size()) {
+    std::size_t end = relative.find(kPathSeparator, start);
+    if (end == std::string::npos) end = relative.size();
+    const PlatformFolder& parent = current.folder != nullptr ? *current.folder : root;
+    OpenedFolder next = OpenSubfolder(parent, relative.substr(start, end - start));
+    if (next.folder == nullptr) return next;
+    current = std::move(next);
+    start = end + 1;
+  }
+  if (current.folder == nullptr) return {nullptr, EINVAL};
+  return current;
+}
 
 }  // namespace vornak

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/label_file.h"
 
@@ -15,17 +17,32 @@ namespace vornak {
 using FileIdentity = std::pair<std::uint64_t, std::uint64_t>;
 
 class PlatformFile;
+class PlatformFolder;
+
+enum class OpenFailure {
+  kNone,
+  kCannotOpen,  // see the error
+  kNotRegular,  // a directory, FIFO, device...: left unopened
+  kInUse,       // another program holds it and lets nobody write it (Windows)
+  kChanged,     // it was swapped for another file between the look and the open
+  kLink         // below a walked folder, the path leads through a symbolic link
+};
 
 struct OpenedFile {
   std::unique_ptr<PlatformFile> file;  // set when the open succeeded
-  bool not_regular = false;            // a directory, FIFO, device...: left unopened
-  int error = 0;                       // errno of a failed open, if known
+  OpenFailure failure = OpenFailure::kNone;
+  int error = 0;  // errno of the failure, if one is known
 };
 
 // Opens an existing regular file for update, and only a regular file:
 // anything else is refused before it is opened, so a FIFO's peer or a
-// device never notices us.
+// device never notices us. Symbolic links are followed: the user named it.
 OpenedFile OpenRegularFileForUpdate(const char* path);
+
+// The same for `relative` below `folder` (components joined by
+// kPathSeparator), reached through no symbolic link at the moment of the
+// open, however the tree changed since it was listed.
+OpenedFile OpenRegularFileBelow(const PlatformFolder& folder, const std::string& relative);
 
 class PlatformFile final : public LabelFile {
  public:
@@ -33,6 +50,7 @@ class PlatformFile final : public LabelFile {
   explicit PlatformFile(std::unique_ptr<Handle> handle);
   ~PlatformFile() override;
 
+  std::int64_t SizeWhenOpened() const override;
   ReadResult ReadAt(std::int64_t offset, char* buffer, std::size_t size) override;
   int WriteAt(std::int64_t offset, const char* bytes, std::size_t size) override;
   int SyncData() override;
@@ -44,6 +62,55 @@ class PlatformFile final : public LabelFile {
  private:
   std::unique_ptr<Handle> handle_;
 };
+
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+// A folder held open for a walk: what lies below it is reached through it.
+class PlatformFolder {
+ public:
+  struct Handle;
+  explicit PlatformFolder(std::unique_ptr<Handle> handle);
+  ~PlatformFolder();
+
+  FileIdentity identity() const;
+  const Handle& handle() const { return *handle_; }
+
+ private:
+  std::unique_ptr<Handle> handle_;
+};
+
+struct OpenedFolder {
+  std::unique_ptr<PlatformFolder> folder;  // set when the open succeeded
+  int error = 0;
+};
+
+struct FolderEntry {
+  enum class Kind { kFile, kFolder, kOther };  // kOther: links, junctions, devices...
+  std::string name;
+  Kind kind = Kind::kOther;
+};
+
+struct FolderListing {
+  std::vector<FolderEntry> entries;
+  // Entries whose kind could not be looked at, with the errno.
+  std::vector<std::pair<std::string, int>> unexamined;
+  int error = 0;  // errno of a failure to read the folder itself
+};
+
+// The folder a user named (a symbolic link to it is followed).
+OpenedFolder OpenFolder(const char* path);
+// A folder inside `parent`, never through a symbolic link or junction.
+OpenedFolder OpenSubfolder(const PlatformFolder& parent, const std::string& name);
+// The folder `relative` below `root`, through no symbolic link.
+OpenedFolder OpenFolderBelow(const PlatformFolder& root, const std::string& relative);
+// The folder holding `child`, if it is still the one with `expected`
+// identity; fails otherwise (the tree was changed meanwhile).
+OpenedFolder OpenParentFolder(const PlatformFolder& child, FileIdentity expected);
+FolderListing ListFolder(const PlatformFolder& folder);
 
 // 64-bit stream positions, whatever the width of long.
 int SeekStream(std::FILE* stream, std::int64_t offset, int origin);

@@ -20,6 +20,7 @@ std::optional<std::string> ReportLine(const RepairOutcome& outcome, std::string_
     case RepairStatus::kRepaired:
       return CountedLine("Updated", outcome, path);
     case RepairStatus::kWriteFailed:
+    case RepairStatus::kFlushFailed:
       // The count leads and the path comes last, so a row cut off at the
       // list's edge still says what happened.
       return CountedLine("Failed after", outcome, path);
@@ -29,7 +30,11 @@ std::optional<std::string> ReportLine(const RepairOutcome& outcome, std::string_
       break;
     case RepairStatus::kNothingFound:
     case RepairStatus::kOpenFailed:
+    case RepairStatus::kInUse:
     case RepairStatus::kNotRegularFile:
+    case RepairStatus::kChanged:
+    case RepairStatus::kThroughLink:
+    case RepairStatus::kNotDiskFile:
       break;
   }
   return std::nullopt;

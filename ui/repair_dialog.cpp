@@ -149,9 +149,8 @@ void CRepairDialog::AddToFileQueue(const CString& path) {
   }
   // The same files that "vornak-repair -r" would repair; a folder that
   // cannot be read adds what could be listed, quietly.
-  for (const std::string& file : vornak::ListAviFiles(path.str()).files) {
-    m_fileList.AddString(file.c_str());
-  }
+  const vornak::AviFolder folder = vornak::ListAviFiles(path.str());
+  for (const std::string& file : folder.files) m_fileList.AddString(folder.PathOf(file).c_str());
 }
 
 void CRepairDialog::OnOK() {

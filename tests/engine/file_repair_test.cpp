@@ -113,9 +113,14 @@ TEST(RepairOpenFile, EachFailureIsNamedAndCountsOnlyWhatReachedTheFile) {
     int reads_allowed = 1 << 30;
     int writes_allowed = 1 << 30;
     bool sync = false, fail_sync = false, fail_close = false;
+    std::size_t most_per_read = static_cast<std::size_t>(-1);
+    std::int64_t claimed_size = -1;
+    bool preserve_time = false, fail_time_restore = false;
     RepairStatus status;
     std::int64_t written;
     int error;
+    int time_error = 0;
+    int time_restores = 0;
   };
   const Case cases[] = {
       {.name = "FirstReadFails",
@@ -140,15 +145,50 @@ TEST(RepairOpenFile, EachFailureIsNamedAndCountsOnlyWhatReachedTheFile) {
        .bytes = kCapture,
        .sync = true,
        .fail_sync = true,
-       .status = RepairStatus::kWriteFailed,
+       .status = RepairStatus::kFlushFailed,
        .written = 2,
        .error = EIO},
       {.name = "CloseFailsAfterWrites",
        .bytes = kCapture,
        .fail_close = true,
-       .status = RepairStatus::kWriteFailed,
+       .status = RepairStatus::kFlushFailed,
        .written = 2,
        .error = EIO},
+      {.name = "ShortReadsAreNotTheEndOfTheFile",
+       .bytes = kChain,
+       .most_per_read = 700,
+       .status = RepairStatus::kRepaired,
+       .written = 6,
+       .error = 0},
+      {.name = "PseudoFileOfSizeZeroThatYieldsBytes",
+       .bytes = "xDVSDx\n",
+       .claimed_size = 0,
+       .status = RepairStatus::kNotDiskFile,
+       .written = 0,
+       .error = 0},
+      {.name = "TimeNotKeptButLabelsRewritten",
+       .bytes = kCapture,
+       .preserve_time = true,
+       .fail_time_restore = true,
+       .status = RepairStatus::kRepaired,
+       .written = 2,
+       .error = 0,
+       .time_error = EPERM,
+       .time_restores = 1},
+      {.name = "TimeKeptAfterAPartlyFailedRepair",
+       .bytes = kCapture,
+       .writes_allowed = 1,
+       .preserve_time = true,
+       .status = RepairStatus::kWriteFailed,
+       .written = 1,
+       .error = ENOSPC,
+       .time_restores = 1},
+      {.name = "TimeLeftAloneWhenNothingChanged",
+       .bytes = LabelImage(600, {}),
+       .preserve_time = true,
+       .status = RepairStatus::kNothingFound,
+       .written = 0,
+       .error = 0},
       {.name = "CloseFailsWithoutWritesLosesNothing",
        .bytes = LabelImage(600, {}),
        .fail_close = true,
@@ -169,12 +209,18 @@ TEST(RepairOpenFile, EachFailureIsNamedAndCountsOnlyWhatReachedTheFile) {
     file.writes_allowed = c.writes_allowed;
     file.fail_sync = c.fail_sync;
     file.fail_close = c.fail_close;
+    file.most_per_read = c.most_per_read;
+    file.claimed_size = c.claimed_size;
+    file.fail_time_restore = c.fail_time_restore;
     std::FILE* ticks = std::tmpfile();
 
-    const RepairOutcome outcome = RepairOpenFile(file, {.progress = ticks, .sync = c.sync});
+    const RepairOutcome outcome = RepairOpenFile(
+        file, {.progress = ticks, .sync = c.sync, .preserve_time = c.preserve_time});
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.labels_rewritten, c.written);
     EXPECT_EQ(outcome.error, c.error);
+    EXPECT_EQ(outcome.time_error, c.time_error);
+    EXPECT_EQ(file.time_restores, c.time_restores);
     EXPECT_EQ(file.closes, 1);
     EXPECT_EQ(std::ftell(ticks), static_cast<long>(c.written)) << "a tick per label that landed";
     std::fclose(ticks);

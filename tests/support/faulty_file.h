@@ -15,11 +15,14 @@ class FaultyFile : public LabelFile {
  public:
   explicit FaultyFile(std::string bytes) : bytes(std::move(bytes)) {}
 
+  std::int64_t SizeWhenOpened() const override {
+    return claimed_size >= 0 ? claimed_size : static_cast<std::int64_t>(bytes.size());
+  }
   ReadResult ReadAt(std::int64_t offset, char* buffer, std::size_t size) override {
     ++reads;
     if (reads_allowed-- <= 0) return {0, EIO};
     const auto at = std::min(static_cast<std::size_t>(offset), bytes.size());
-    const std::size_t n = std::min(size, bytes.size() - at);
+    const std::size_t n = std::min({size, bytes.size() - at, most_per_read});
     std::memcpy(buffer, bytes.data() + at, n);
     return {n, 0};
   }
@@ -35,7 +38,7 @@ class FaultyFile : public LabelFile {
   }
   int RestoreModificationTime() override {
     ++time_restores;
-    return 0;
+    return fail_time_restore ? EPERM : 0;
   }
   int Close() override {
     ++closes;
@@ -43,10 +46,15 @@ class FaultyFile : public LabelFile {
   }
 
   std::string bytes;
+  // A network file system may hand back fewer bytes than asked anywhere.
+  std::size_t most_per_read = static_cast<std::size_t>(-1);
+  // The size the file claims; a kernel pseudo-file claims 0.
+  std::int64_t claimed_size = -1;
   int reads_allowed = 1 << 30;
   int writes_allowed = 1 << 30;
   bool fail_sync = false;
   bool fail_close = false;
+  bool fail_time_restore = false;  // written by a user who does not own it
   int reads = 0, writes = 0, syncs = 0, time_restores = 0, closes = 0;
 };
 
