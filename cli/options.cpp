@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "build_settings.h"
 
@@ -41,17 +42,39 @@ const char kTryHelp[] = "Try 'vornak-repair --help' for more information.\n";
 
 namespace {
 
-// What getopt_long refused: `word` is the argument it stopped at, `option`
-// the short option it could name, if any.
-void PrintUsageError(const std::string_view word, int option) {
-  if (word.starts_with("--")) {
-    const bool takes_no_value = option != 0 && word.find('=') != std::string_view::npos;
-    std::fprintf(stderr,
-                 takes_no_value ? "vornak-repair: option '%.*s' doesn't allow an argument\n"
-                                : "vornak-repair: unrecognized option '%.*s'\n",
-                 static_cast<int>(word.find('=')), word.data());
-  } else {
+// The long options that `word` ("--ver", "--ver=x") abbreviates.
+std::vector<std::string_view> LongOptionsStartingWith(std::string_view word,
+                                                      const option* options) {
+  const std::string_view name = word.substr(2, word.find('=') - 2);
+  std::vector<std::string_view> matches;
+  for (const option* o = options; o->name != nullptr; ++o) {
+    if (std::string_view(o->name) == name) return {name};
+    if (std::string_view(o->name).starts_with(name)) matches.emplace_back(o->name);
+  }
+  return matches;
+}
+
+// What getopt_long refused, in the words of GNU getopt: `word` is the
+// argument it stopped at, `option` the short option it could name, if any.
+void PrintUsageError(std::string_view word, int option, const struct option* options) {
+  if (!word.starts_with("--")) {
     std::fprintf(stderr, "vornak-repair: invalid option -- '%c'\n", option);
+    return;
+  }
+  const std::string_view name = word.substr(0, word.find('='));
+  const std::vector<std::string_view> matches = LongOptionsStartingWith(word, options);
+  if (matches.size() > 1) {
+    std::fprintf(stderr, "vornak-repair: option '%.*s' is ambiguous; possibilities:",
+                 static_cast<int>(name.size()), name.data());
+    for (const std::string_view match : matches)
+      std::fprintf(stderr, " '--%.*s'", static_cast<int>(match.size()), match.data());
+    std::fputc('\n', stderr);
+  } else if (matches.size() == 1) {
+    std::fprintf(stderr, "vornak-repair: option '--%.*s' doesn't allow an argument\n",
+                 static_cast<int>(matches[0].size()), matches[0].data());
+  } else {
+    std::fprintf(stderr, "vornak-repair: unrecognized option '%.*s'\n",
+                 static_cast<int>(name.size()), name.data());
   }
 }
 
@@ -71,8 +94,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   };
   ParsedOptions parsed;
   Options& options = parsed.options;
-  // The messages are ours, so they read the same on every C library and
-  // name the program the same way however it was started.
+  // The messages are ours, in GNU getopt's words, so they read the same
+  // on every C library (MinGW's getopt words them otherwise and names the
+  // program by its whole path) however the program was started.
   opterr = 0;
   optind = 1;
   for (int option; (option = getopt_long(argc, argv, "nrpvh", kLongOptions, nullptr)) != -1;) {
@@ -99,9 +123,11 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         options.version = true;
         break;
       default:
-        PrintUsageError(argv[optind - 1], optopt);
+        // The first mistake is the one told, as in the GNU tools: the rest
+        // of "-x.avi" is no list of further options.
+        PrintUsageError(argv[optind - 1], optopt, kLongOptions);
         parsed.usage_error = true;
-        break;
+        return parsed;
     }
   }
   for (int i = optind; i < argc; ++i) options.files.emplace_back(argv[i]);

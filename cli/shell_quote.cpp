@@ -1,45 +1,98 @@
 #include "cli/shell_quote.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace vornak::cli {
 
 namespace {
 
-bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7f; }
+// The bytes of one UTF-8 sequence starting at `at`, or 0 when none starts
+// there (a stray byte, say of a Latin-1 name).
+std::size_t SequenceLength(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
+                             : lead >= 0xE0 && lead <= 0xEF                 ? 3
+                             : lead >= 0xF0 && lead <= 0xF4                 ? 4
+                                                                            : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+// True when the sequence is a control character: C0, DEL, or C1 (U+0080 to
+// U+009F in UTF-8, or 0x80 to 0x9F as a stray byte), which some terminals
+// obey as 0x9B, the one-byte escape, shows.
+bool IsControl(std::string_view sequence) {
+  const auto first = static_cast<unsigned char>(sequence[0]);
+  if (sequence.size() == 1) return first < 0x20 || first == 0x7F || (first >= 0x80 && first <= 0x9F);
+  return sequence.size() == 2 && first == 0xC2 && static_cast<unsigned char>(sequence[1]) <= 0x9F;
+}
+
+// Splits `path` into its characters: UTF-8 sequences, or single bytes.
+template <typename Visit>
+void ForEachCharacter(std::string_view path, Visit visit) {
+  for (std::size_t at = 0; at < path.size();) {
+    const std::size_t length = SequenceLength(path, at);
+    const std::size_t n = length == 0 ? 1 : length;
+    visit(path.substr(at, n));
+    at += n;
+  }
+}
 
 void AppendEscaped(std::string& out, unsigned char byte) {
-  switch (byte) {
-    case '\a': out += "\\a"; return;
-    case '\b': out += "\\b"; return;
-    case '\t': out += "\\t"; return;
-    case '\n': out += "\\n"; return;
-    case '\v': out += "\\v"; return;
-    case '\f': out += "\\f"; return;
-    case '\r': out += "\\r"; return;
-    case '\\': out += "\\\\"; return;
-    case '\'': out += "\\'"; return;
-    default: break;
-  }
-  if (!IsControl(byte)) {
+  static const char kNamed[] = "\a\b\t\n\v\f\r\\'";
+  static const char kLetters[] = "abtnvfr\\'";
+  if (const char* named = byte != 0 ? std::strchr(kNamed, byte) : nullptr) {
+    out += '\\';
+    out += kLetters[named - kNamed];
+  } else if (byte < 0x20 || byte >= 0x7F) {
+    out += '\\';
+    out += static_cast<char>('0' + ((byte >> 6) & 7));
+    out += static_cast<char>('0' + ((byte >> 3) & 7));
+    out += static_cast<char>('0' + (byte & 7));
+  } else {
     out += static_cast<char>(byte);
-    return;
   }
-  out += '\\';
-  out += static_cast<char>('0' + ((byte >> 6) & 7));
-  out += static_cast<char>('0' + ((byte >> 3) & 7));
-  out += static_cast<char>('0' + (byte & 7));
+}
+
+// Characters a POSIX shell would act on; '#' and '~' only where a word
+// starts.
+bool IsShellSpecial(char c, bool first) {
+#ifdef _WIN32
+  (void)c;
+  (void)first;
+  return false;
+#else
+  if (first && (c == '#' || c == '~')) return true;
+  return c != '\0' && std::strchr(" \t!\"$&'()*;<>?[\\]^`{|}", c) != nullptr;
+#endif
 }
 
 }  // namespace
 
 std::string DisplayPath(std::string_view path) {
-  if (std::none_of(path.begin(), path.end(),
-                   [](char c) { return IsControl(static_cast<unsigned char>(c)); })) {
-    return std::string(path);
+  bool control = false, special = false;
+  ForEachCharacter(path, [&](std::string_view character) {
+    control |= IsControl(character);
+    special |= character.size() == 1 && IsShellSpecial(character[0], character.data() == path.data());
+  });
+  if (control) {
+    std::string out = "$'";
+    ForEachCharacter(path, [&](std::string_view character) {
+      if (IsControl(character) || character.size() == 1) {
+        for (const char c : character) AppendEscaped(out, static_cast<unsigned char>(c));
+      } else {
+        out += character;
+      }
+    });
+    out += '\'';
+    return out;
   }
-  std::string out = "$'";
-  for (const char c : path) AppendEscaped(out, static_cast<unsigned char>(c));
+  if (!special) return std::string(path);
+  std::string out = "'";
+  for (const char c : path) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   out += '\'';
   return out;
 }

@@ -410,8 +410,18 @@ OpenedFile OpenRegularFileBelow(const PlatformFolder& folder, const std::string&
 OpenedFolder OpenFolder(const char* path) { return AdoptFolder(::open(path, kFolderFlags)); }
 
 OpenedFolder OpenSubfolder(const PlatformFolder& parent, const std::string& name) {
-  // O_NOFOLLOW makes a link in the folder's place fail with ELOOP.
-  return AdoptFolder(::openat(parent.handle().fd, name.c_str(), kFolderFlags | O_NOFOLLOW));
+  const int fd = ::openat(parent.handle().fd, name.c_str(), kFolderFlags | O_NOFOLLOW);
+  // With O_DIRECTORY a link in the folder's place fails as "not a folder";
+  // name it for what it is.
+  if (fd < 0) {
+    const int error = errno;
+    struct stat info {};
+    const bool link = error == ENOTDIR &&
+                      ::fstatat(parent.handle().fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      S_ISLNK(info.st_mode);
+    return {nullptr, link ? ELOOP : error};
+  }
+  return AdoptFolder(fd);
 }
 
 OpenedFolder OpenParentFolder(const PlatformFolder& child, FileIdentity expected) {
