@@ -1,0 +1,133 @@
+// The walk of a folder for -r and dropped folders on POSIX systems: a tree
+// changed after the walk, a tree deeper than any path, few descriptors.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/avi_folder.h"
+#include "engine/file_repair.h"
+#include "support/label_fixture.h"
+#include "support/temp_dir.h"
+
+namespace vornak {
+namespace {
+
+using testing::LabelImage;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+namespace fs = std::filesystem;
+
+const std::string kImage = LabelImage(600, {{112, "DVSD"}});
+
+TEST(FolderWalk, ALinkSwappedInAfterTheWalkIsNotFollowed) {
+  struct Case {
+    const char* name;
+    std::string listed;   // the file as the walk found it
+    std::string swapped;  // what becomes a link to the outside folder or file
+  };
+  for (const Case& c : {Case{"folder", "sub/clip.avi", "sub"},
+                        Case{"file", "sub/clip.avi", "sub/clip.avi"}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path tree = dir.path() / "tree", outside = dir.path() / "outside";
+    fs::create_directories(tree / "sub");
+    fs::create_directories(outside);
+    WriteBytes((tree / c.listed).string(), kImage);
+    WriteBytes((outside / "clip.avi").string(), kImage);
+
+    const AviFolder folder = ListAviFiles(tree.string());
+    ASSERT_EQ(folder.files, std::vector<std::string>{c.listed});
+    // Someone who may write the tree aims it elsewhere, between the walk
+    // and the repair.
+    fs::rename(tree / c.swapped, dir.path() / "moved");
+    const fs::path target = c.swapped == c.listed ? outside / "clip.avi" : outside;
+    fs::create_symlink(target, tree / c.swapped);
+
+    const RepairOutcome outcome =
+        RepairOpenedFile(OpenRegularFileBelow(*folder.root, c.listed), {.progress = nullptr});
+    EXPECT_EQ(outcome.status, RepairStatus::kThroughLink);
+    EXPECT_EQ(ReadBytes((outside / "clip.avi").string()), kImage);
+  }
+}
+
+// Builds `depth` nested folders "d" under `top`, relative to descriptors,
+// since their path is longer than any the system takes whole; returns the
+// descriptor of the deepest.
+int MakeChain(const fs::path& top, int depth) {
+  int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY);
+  for (int level = 0; level < depth && fd >= 0; ++level) {
+    const int next = ::mkdirat(fd, "d", 0700) == 0 ? ::openat(fd, "d", O_RDONLY | O_DIRECTORY) : -1;
+    ::close(fd);
+    fd = next;
+  }
+  return fd;
+}
+
+// Takes the chain down from the top, one level at a time: each "d/d" moves
+// up in place of its emptied parent.
+void RemoveChain(const fs::path& top) {
+  const int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY);
+  for (;;) {
+    const int d = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+    if (d < 0) break;
+    ::unlinkat(d, "clip.avi", 0);
+    const bool deeper = ::renameat(d, "d", fd, "next") == 0;
+    ::close(d);
+    ::unlinkat(fd, "d", AT_REMOVEDIR);
+    if (!deeper || ::renameat(fd, "next", fd, "d") != 0) break;
+  }
+  ::close(fd);
+}
+
+TEST(FolderWalk, ReachesBelowThePathLimitWithAFewDescriptors) {
+  TempDir dir;
+  constexpr int kDepth = 2100;  // "d/" 2,100 times: past PATH_MAX
+  const int bottom = MakeChain(dir.path(), kDepth);
+  ASSERT_GE(bottom, 0);
+  const int file = ::openat(bottom, "clip.avi", O_WRONLY | O_CREAT, 0600);
+  ASSERT_EQ(::write(file, kImage.data(), kImage.size()), static_cast<ssize_t>(kImage.size()));
+  ::close(file);
+  ::close(bottom);
+
+  rlimit limit{};
+  ::getrlimit(RLIMIT_NOFILE, &limit);
+  const rlimit few{64, limit.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+  const AviFolder folder = ListAviFiles(dir.path().string());
+  RepairOutcome outcome;
+  if (folder.files.size() == 1) {
+    outcome = RepairOpenedFile(OpenRegularFileBelow(*folder.root, folder.files[0]),
+                               {.progress = nullptr});
+  }
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+
+  EXPECT_TRUE(folder.problems.empty()) << folder.problems[0].path.size() << " "
+                                       << folder.problems[0].error;
+  ASSERT_EQ(folder.files.size(), 1u);
+  EXPECT_EQ(folder.files[0].size(), kDepth * 2 + std::string("clip.avi").size());
+  EXPECT_EQ(outcome.status, RepairStatus::kRepaired);
+  RemoveChain(dir.path());
+}
+
+TEST(FolderWalk, StopsWhenAsked) {
+  TempDir dir;
+  for (const char* sub : {"a", "b", "c", "d"}) {
+    fs::create_directories(dir.path() / sub);
+    WriteBytes((dir.path() / sub / "clip.avi").string(), kImage);
+  }
+  int asked = 0;
+  const AviFolder folder = ListAviFiles(dir.path().string(), [&] { return ++asked > 2; });
+  EXPECT_TRUE(folder.stopped);
+  EXPECT_LT(folder.files.size(), 4u);
+  EXPECT_EQ(ListAviFiles(dir.path().string()).files.size(), 4u);
+}
+
+}  // namespace
+}  // namespace vornak
