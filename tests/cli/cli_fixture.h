@@ -25,7 +25,7 @@ inline std::string Updated(int count, const std::string& path) {
 class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    two_ = dir_.File("a two.avi");
+    two_ = dir_.File("a-two.avi");
     one_ = dir_.File("b-one.avi");
     none_ = dir_.File("c-none.avi");
     WriteBytes(two_, LabelImage(600, {{112, "DVSD"}, {188, "DVSD"}}));

@@ -5,9 +5,12 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -58,6 +61,73 @@ int CallsMade(const std::string& syscall, const std::vector<std::string>& args) 
   for (std::string text; std::getline(lines, text);)
     calls += text.find(syscall + "(") != std::string::npos;
   return calls;
+}
+
+// The calls of the given kinds that a clean run over `args` makes, one
+// line each, as strace prints them.
+std::vector<std::string> Trace(const std::string& syscalls, const std::vector<std::string>& args) {
+  TempDir trace_dir;
+  const std::string trace = trace_dir.File("trace");
+  std::vector<std::string> line = {"/usr/bin/strace", "-f", "-qq", "-o", trace, "-E",
+                                   "ASAN_OPTIONS=detect_leaks=0", "-e", "trace=" + syscalls,
+                                   VORNAK_REPAIR};
+  line.insert(line.end(), args.begin(), args.end());
+  RunProgram(line);
+  std::istringstream lines(ReadBytes(trace));
+  std::vector<std::string> calls;
+  for (std::string text; std::getline(lines, text);) calls.push_back(text);
+  return calls;
+}
+
+// Which call of `syscall` (counting from 1, as strace's "when=" does) is
+// the first one holding `needle` after the first line holding `after`;
+// 0 if none.
+int CallNumber(const std::vector<std::string>& calls, const std::string& syscall,
+               const std::string& needle, const std::string& after = "") {
+  int number = 0;
+  bool past = after.empty();
+  for (const std::string& call : calls) {
+    const bool is_syscall = call.find(syscall + "(") != std::string::npos;
+    number += is_syscall;
+    if (past && is_syscall && call.find(needle) != std::string::npos) return number;
+    past |= !after.empty() && call.find(after) != std::string::npos;
+  }
+  return 0;
+}
+
+bool StraceWorks() {
+  return RunProgram({"/usr/bin/strace", "-qq", "-o", "/dev/null", "/bin/true"}).exit_status == 0;
+}
+
+// vornak-repair under strace in the background, its output going to files.
+struct Background {
+  pid_t pid;
+  std::string out, err;
+};
+
+Background SpawnWithFault(const TempDir& dir, const std::string& fault,
+                          const std::vector<std::string>& args) {
+  std::vector<std::string> line = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-E",
+                                   "ASAN_OPTIONS=detect_leaks=0", "-e",
+                                   "trace=" + fault.substr(0, fault.find(':')), "-e",
+                                   "inject=" + fault, VORNAK_REPAIR};
+  line.insert(line.end(), args.begin(), args.end());
+  Background run{-1, dir.File("out"), dir.File("err")};
+  const int out = ::open(run.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int err = ::open(run.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  run.pid = SpawnProgram(line, out, err);
+  ::close(out);
+  ::close(err);
+  return run;
+}
+
+// Waits, at most ten seconds, until `path` holds a rewritten label at 112.
+bool WaitForRepairOf(const std::string& path) {
+  for (int waited = 0; waited < 1000; ++waited) {
+    if (ReadBytes(path).substr(112, 4) == "dvsd") return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }
 
 TEST_F(CliTest, ReadAndWriteErrorsAreFailuresNeverSuccesses) {
@@ -113,14 +183,36 @@ TEST_F(CliTest, CheckOfAFileNamedTwiceForeseesTheSecondVisit) {
                             soft + "\n");
 }
 
-TEST_F(CliTest, NamesWithControlBytesCannotForgeALine) {
-  const std::string forged = "holiday.avi\nUpdated 1 DVSD->dvsd in victim.avi";
-  const std::string bell = "it's\x1b[31m\x07.avi";
-  WriteBytes(dir_.File(forged), LabelImage(600, {{112, "DVSD"}}));
-  const ProgramResult run = Repair({forged, bell}, dir_.path().string());
-  EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.out, Updated(1, "$'holiday.avi\\nUpdated 1 DVSD->dvsd in victim.avi'"));
-  EXPECT_EQ(run.err, "vornak-repair: $'it\\'s\\033[31m\\a.avi': No such file or directory\n");
+TEST_F(CliTest, EachPrintedNameReadsBackAsExactlyOneFile) {
+  struct Case {
+    std::string name;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"holiday.avi\nUpdated 1 DVSD->dvsd in victim.avi",
+       "$'holiday.avi\\nUpdated 1 DVSD->dvsd in victim.avi'"},
+      {"it's\x1b[31m\x07.avi", "$'it\\'s\\033[31m\\a.avi'"},
+      // Not the same line as the file named a, newline, b.avi.
+      {"$'a\\nb.avi'", R"('$'\''a\nb.avi'\''')"},
+      {"a\nb.avi", "$'a\\nb.avi'"},
+      // C1 controls, as a raw byte and in UTF-8: CSI and NEL.
+      {"csi\x9b" "31m.avi", "$'csi\\23331m.avi'"},
+      {"nel\xc2\x85.avi", "$'nel\\302\\205.avi'"},
+      {"two words.avi", "'two words.avi'"},
+      {"~home.avi", "'~home.avi'"},
+      {"plain-name_1.avi", "plain-name_1.avi"},
+      {"caf\xc3\xa9.avi", "caf\xc3\xa9.avi"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    WriteBytes(dir_.File(c.name), LabelImage(600, {{112, "DVSD"}}));
+    const ProgramResult run = Repair({c.name}, dir_.path().string());
+    EXPECT_EQ(run.out, Updated(1, c.shown));
+    EXPECT_EQ(run.exit_status, 0);
+    // What the shell makes of the printed name is the name itself.
+    const ProgramResult echoed = RunProgram({"/bin/bash", "-c", "printf %s " + c.shown});
+    EXPECT_EQ(echoed.out, c.name);
+  }
 }
 
 TEST_F(CliTest, PreserveTimeKeepsTheModificationTime) {
@@ -166,7 +258,9 @@ TEST_F(CliTest, InterruptFinishesTheFileInHandAndLosesNoLine) {
   ::kill(pid, SIGINT);
   const std::string printed = SlurpFd(out[0]);
   ::close(out[0]);
-  EXPECT_EQ(WaitForExit(pid), 128 + SIGINT);
+  const int status = WaitForStatus(pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT)
+      << "dies of the signal, so a shell loop around it stops too; status " << status;
 
   ASSERT_FALSE(printed.empty());
   EXPECT_EQ(printed.back(), '\n');
@@ -182,6 +276,172 @@ TEST_F(CliTest, InterruptFinishesTheFileInHandAndLosesNoLine) {
     ASSERT_EQ(ReadBytes(path), i < reported ? WithRepairedLabels(image, {112, 188}) : image)
         << "file " << i << " of " << reported << " reported";
   }
+}
+
+TEST_F(CliTest, RecursiveRepairStaysInTheTreeWhenAFolderBecomesALinkMidRun) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  namespace fs = std::filesystem;
+  const fs::path tree = dir_.path() / "tree", outside = dir_.path() / "outside";
+  fs::create_directories(tree / "a");
+  fs::create_directories(tree / "b");
+  fs::create_directories(outside);
+  const std::string image = LabelImage(600, {{112, "DVSD"}});
+  const std::string first = (tree / "a" / "1.avi").string();
+  WriteBytes(first, image);
+  WriteBytes((tree / "b" / "2.avi").string(), image);
+  WriteBytes((outside / "2.avi").string(), image);
+
+  // The first label write is held two seconds; meanwhile tree/b, already
+  // walked, becomes a link to the outside folder.
+  TempDir logs;
+  const Background run =
+      SpawnWithFault(logs, "pwrite64:delay_exit=2000000:when=1", {"-r", tree.string()});
+  ASSERT_GT(run.pid, 0);
+  ASSERT_TRUE(WaitForRepairOf(first));
+  fs::rename(tree / "b", dir_.path() / "b-moved");
+  fs::create_directory_symlink(outside, tree / "b");
+  EXPECT_EQ(WaitForExit(run.pid), 1);
+
+  EXPECT_EQ(ReadBytes((outside / "2.avi").string()), image) << "the outside file is left alone";
+  EXPECT_EQ(ReadBytes(run.out), Updated(1, first));
+  EXPECT_EQ(ReadBytes(run.err), "vornak-repair: " + (tree / "b" / "2.avi").string() +
+                                    ": reached through a symbolic link, which -r does not follow\n");
+}
+
+TEST_F(CliTest, RecursiveWalkNamesEveryFolderItCannotLookInto) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  namespace fs = std::filesystem;
+  const fs::path tree = dir_.path() / "tree";
+  fs::create_directories(tree / "shut");
+  const std::string image = LabelImage(600, {{112, "DVSD"}});
+  const std::string open = (tree / "1.avi").string(), shut = (tree / "shut" / "2.avi").string();
+  WriteBytes(open, image);
+  WriteBytes(shut, image);
+  const std::vector<std::string> calls = Trace("openat", {"--check", "-r", tree.string()});
+
+  struct Case {
+    std::string fault;
+    std::string reason;
+  };
+  // The root folder is read in two calls (its entries, then none); the
+  // third reads the subfolder.
+  const Case cases[] = {
+      {"openat:error=EACCES:when=" + std::to_string(CallNumber(calls, "openat", "\"shut\"")),
+       "Permission denied"},
+      {"getdents64:error=EIO:when=3", "Input/output error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    const ProgramResult run = RepairWithFault(c.fault, {"-r", tree.string()});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.out, Updated(1, open));
+    EXPECT_EQ(run.err, "vornak-repair: " + (tree / "shut").string() + ": " + c.reason + "\n");
+    EXPECT_EQ(ReadBytes(shut), image);
+    WriteBytes(open, image);
+  }
+}
+
+TEST_F(CliTest, EachFailureGivesItsTrueReason) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  const std::vector<std::string> calls = Trace("openat,newfstatat", {"--check", one_});
+  // The look at the file once it is open: the identity check.
+  const int fstat_after_open = CallNumber(calls, "newfstatat", "AT_EMPTY_PATH", one_);
+  ASSERT_GT(fstat_after_open, 0);
+  struct Case {
+    std::string fault;
+    std::vector<std::string> args;
+    std::string err;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"openat:error=EBUSY:when=" + std::to_string(CallNumber(calls, "openat", one_)),
+       {one_},
+       one_ + ": Device or resource busy",
+       ""},
+      {"newfstatat:error=EIO:when=" + std::to_string(fstat_after_open),
+       {one_},
+       one_ + ": Input/output error",
+       ""},
+      {"fdatasync:error=EIO",
+       {"--sync", two_},
+       two_ + ": flush error: Input/output error; the 2 DVSD->dvsd written may not be on the disk",
+       ""},
+      {"utimensat:error=EPERM",
+       {"-p", one_},
+       one_ + ": could not keep the modification time: Operation not permitted",
+       Updated(1, one_)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    const ProgramResult run = RepairWithFault(c.fault, c.args);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, "vornak-repair: " + c.err + "\n");
+    EXPECT_EQ(run.out, c.out);
+  }
+}
+
+TEST_F(CliTest, AFileSwappedBetweenTheLookAndTheOpenIsLeftAlone) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  const std::string first = dir_.File("first.avi"), swapped = dir_.File("swapped.avi"),
+                    newcomer = dir_.File("newcomer.avi");
+  const std::string image = LabelImage(600, {{112, "DVSD"}});
+  for (const std::string& path : {first, swapped, newcomer}) WriteBytes(path, image);
+  const int look =
+      CallNumber(Trace("newfstatat", {"--check", first, swapped}), "newfstatat", swapped);
+  ASSERT_GT(look, 0);
+
+  // The look at the second file is held; meanwhile another file is
+  // renamed over it.
+  TempDir logs;
+  const Background run = SpawnWithFault(
+      logs, "newfstatat:delay_exit=1500000:when=" + std::to_string(look), {first, swapped});
+  ASSERT_GT(run.pid, 0);
+  ASSERT_TRUE(WaitForRepairOf(first));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(::rename(newcomer.c_str(), swapped.c_str()), 0);
+  EXPECT_EQ(WaitForExit(run.pid), 1);
+  EXPECT_EQ(ReadBytes(run.err),
+            "vornak-repair: " + swapped + ": changed while it was being opened; left alone\n");
+  EXPECT_EQ(ReadBytes(swapped), image);
+}
+
+TEST_F(CliTest, ACombinedLogKeepsTheOrderOfEvents) {
+  const std::string missing = dir_.File("missing.avi");
+  const std::string log = dir_.File("log");
+  const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int status = WaitForExit(SpawnProgram({VORNAK_REPAIR, one_, missing, two_}, fd, fd));
+  ::close(fd);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(ReadBytes(log), Updated(1, one_) + "vornak-repair: " + missing +
+                                ": No such file or directory\n" + Updated(2, two_));
+}
+
+TEST_F(CliTest, AHangupIgnoredByNohupStaysIgnored) {
+  constexpr int kFiles = 4000;  // far more report lines than a pipe holds
+  std::vector<std::string> args = {"/usr/bin/nohup", VORNAK_REPAIR};
+  const std::string image = LabelImage(600, {{112, "DVSD"}});
+  for (int i = 0; i < kFiles; ++i) {
+    args.push_back(dir_.File("clip-" + std::to_string(10000 + i) + ".avi"));
+    WriteBytes(args.back(), image);
+  }
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t pid = SpawnProgram(args, out[1], 2);
+  ::close(out[1]);
+  ASSERT_GT(pid, 0);
+  // Unread, the pipe fills and the run waits on it, mid-batch for certain.
+  int queued = 0;
+  for (int waited = 0; waited < 10000 && queued < 60000; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ::ioctl(out[0], FIONREAD, &queued);
+  }
+  ASSERT_GE(queued, 60000);
+  ::kill(pid, SIGHUP);
+  const std::string printed = SlurpFd(out[0]);
+  ::close(out[0]);
+  EXPECT_EQ(WaitForExit(pid), 0);
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), kFiles);
+  EXPECT_EQ(ReadBytes(args.back()), WithRepairedLabels(image, {112}));
 }
 
 }  // namespace

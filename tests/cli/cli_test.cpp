@@ -84,6 +84,16 @@ TEST_F(CliTest, UsageErrorsHelpAndVersion) {
        "",
        "vornak-repair: unrecognized option '--frobnicate'\n" + try_help},
       {{"-x", "x.avi"}, 2, "", "vornak-repair: invalid option -- 'x'\n" + try_help},
+      {{"-x.avi", "-y"}, 2, "", "vornak-repair: invalid option -- 'x'\n" + try_help},
+      {{"--ver", "x.avi"},
+       2,
+       "",
+       "vornak-repair: option '--ver' is ambiguous; possibilities: '--verbose' '--version'\n" +
+           try_help},
+      {{"--verbose=yes", "x.avi"},
+       2,
+       "",
+       "vornak-repair: option '--verbose' doesn't allow an argument\n" + try_help},
       {{"--help"}, 0, "Usage: vornak-repair [OPTION]... FILE...", ""},
       {{"--he"}, 0, "Usage: vornak-repair [OPTION]... FILE...", ""},
       {{"--version"}, 0, "vornak-repair 1.0.0.1\nCopyright (C) ", ""},
@@ -119,7 +129,12 @@ TEST_F(CliTest, DoubleDashEndsOptionsAndNamesKeepTheirBytes) {
   WriteBytes(dir_.File(odd), LabelImage(600, {{112, "DVSD"}}));
   const ProgramResult run = Repair({"--", dash, odd}, dir_.path().string());
   EXPECT_EQ(run.exit_status, 0);
+#ifdef _WIN32
   EXPECT_EQ(run.out, Updated(1, dash) + Updated(1, odd));
+#else
+  // Quoted for the shell, the bytes unchanged inside.
+  EXPECT_EQ(run.out, Updated(1, dash) + Updated(1, "'" + odd + "'"));
+#endif
 }
 
 TEST_F(CliTest, RecursiveRepairsTheAviFilesOfAFolderInSortedOrder) {

@@ -38,9 +38,16 @@ inline pid_t SpawnProgram(const std::vector<std::string>& argv, int out, int err
   return pid;
 }
 
-inline int WaitForExit(pid_t pid) {
+// The raw wait status, which tells an exit from a death by signal.
+inline int WaitForStatus(pid_t pid) {
   int status = 0;
   if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+  return status;
+}
+
+inline int WaitForExit(pid_t pid) {
+  const int status = WaitForStatus(pid);
+  if (status == -1) return -1;
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
