@@ -25,7 +25,8 @@ const char kUsage[] =
     "      --version        show the version and exit\n"
     "\n"
     "Exit status: 0 when every file was handled, 1 when any file failed,\n"
-    "2 for a usage error, 128+N when stopped by signal N.\n"
+    "2 for a usage error; stopped by a signal, it finishes the file in hand\n"
+    "and then ends by that signal.\n"
     "\n"
     "Home page: <http://" VORNAK_HOME_PAGE_HOST "/>\n";
 

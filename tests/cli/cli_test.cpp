@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "build_settings.h"
 #include "cli/cli_fixture.h"
 
 namespace vornak::testing {
@@ -96,7 +97,7 @@ TEST_F(CliTest, UsageErrorsHelpAndVersion) {
        "vornak-repair: option '--verbose' doesn't allow an argument\n" + try_help},
       {{"--help"}, 0, "Usage: vornak-repair [OPTION]... FILE...", ""},
       {{"--he"}, 0, "Usage: vornak-repair [OPTION]... FILE...", ""},
-      {{"--version"}, 0, "vornak-repair 1.0.0.1\nCopyright (C) ", ""},
+      {{"--version"}, 0, "vornak-repair " VORNAK_VERSION "\n" VORNAK_COPYRIGHT "\n", ""},
   };
   for (const Case& c : cases) {
     const ProgramResult run = Repair(c.args);
