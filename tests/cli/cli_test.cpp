@@ -149,9 +149,20 @@ TEST_F(CliTest, RecursiveRepairsTheAviFilesOfAFolderInSortedOrder) {
                                root / "avi", dir_.path() / "elsewhere" / "outside.avi"}) {
     WriteBytes(file.string(), image);
   }
-#ifndef _WIN32
-  fs::create_directory_symlink(dir_.path() / "elsewhere", root / "linked");
+  // Links out of the tree and round in a circle; on Windows they are
+  // reparse points, which the walk skips the same way.
+  const auto link = [](const fs::path& target, const fs::path& at) {
+#ifdef _WIN32
+    return CreateSymbolicLinkA(at.string().c_str(), target.string().c_str(),
+                               SYMBOLIC_LINK_FLAG_DIRECTORY) != 0;
+#else
+    std::error_code error;
+    fs::create_directory_symlink(target, at, error);
+    return !error;
 #endif
+  };
+  ASSERT_TRUE(link(dir_.path() / "elsewhere", root / "linked"));
+  ASSERT_TRUE(link(root, root / "b-sub" / "loop"));
 
   const ProgramResult plain = Repair({root.string()});
   EXPECT_EQ(plain.exit_status, 1) << "a folder without -r stays an error";
@@ -164,6 +175,7 @@ TEST_F(CliTest, RecursiveRepairsTheAviFilesOfAFolderInSortedOrder) {
   EXPECT_EQ(ReadBytes((root / "notes.txt").string()), image);
   EXPECT_EQ(ReadBytes((dir_.path() / "elsewhere" / "outside.avi").string()), image)
       << "a link to a folder is not followed";
+  EXPECT_EQ(run.err, "");
 }
 
 }  // namespace

@@ -28,8 +28,7 @@ TEST(RepairFile, FileHeldWithoutWriteSharingFailsAndStaysUntouched) {
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   const RepairOutcome outcome = RepairLabelsInFile(path, nullptr);
   CloseHandle(held);
-  EXPECT_EQ(outcome.status, RepairStatus::kOpenFailed);
-  EXPECT_EQ(outcome.error, EBUSY);
+  EXPECT_EQ(outcome.status, RepairStatus::kInUse);
   EXPECT_EQ(ReadBytes(path), bytes);
 }
 
@@ -54,10 +53,17 @@ TEST(RepairFile, DevicesPipesAndFoldersAreRefusedUnopened) {
   waiting.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   ConnectNamedPipe(pipe, &waiting);  // listening, without blocking the test
 
+  // Every spelling that Windows reads as a device or a pipe: trailing
+  // colons, dots and spaces, the native \??\ prefix, the object manager's
+  // root, a raw volume.
+  const std::string native_pipe = "\\??\\pipe\\" + pipe_name.substr(9);
   for (const std::string& path :
        {std::string("NUL"), std::string("con"), std::string("COM1"), std::string("nul.avi"),
         dir.File("LPT1.avi"), pipe_name, std::string("//./pipe/vornak-none"),
-        std::string("\\\\.\\PhysicalDrive0")}) {
+        std::string("\\\\.\\PhysicalDrive0"), std::string("NUL:"), std::string("COM1:"),
+        std::string("con:"), std::string("nul .avi"), std::string("aux.avi. "),
+        dir.File("con:.avi"), native_pipe, std::string("\\\\?\\GLOBALROOT\\Device\\Null"),
+        std::string("\\\\.\\C:")}) {
     SCOPED_TRACE(path);
     const RepairOutcome outcome = RepairLabelsInFile(path, nullptr);
     EXPECT_EQ(outcome.status, RepairStatus::kNotRegularFile);
@@ -70,6 +76,14 @@ TEST(RepairFile, DevicesPipesAndFoldersAreRefusedUnopened) {
   const RepairOutcome folder = RepairLabelsInFile(dir.path().string(), nullptr);
   EXPECT_EQ(folder.status, RepairStatus::kNotRegularFile);
   EXPECT_EQ(folder.error, EISDIR);
+}
+
+TEST(RepairFile, APathTooLongIsNamedAsSuch) {
+  TempDir dir;
+  const std::string path = dir.File(std::string(300, 'x') + ".avi");
+  const RepairOutcome outcome = RepairLabelsInFile(path, nullptr);
+  EXPECT_EQ(outcome.status, RepairStatus::kOpenFailed);
+  EXPECT_EQ(outcome.error, ENAMETOOLONG);
 }
 
 TEST(RepairFile, LongPathPrefixStillReachesAFile) {
