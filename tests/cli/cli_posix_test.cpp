@@ -232,32 +232,50 @@ TEST_F(CliTest, OutputThatCannotBeWrittenIsAFailure) {
   EXPECT_EQ(run.err, "vornak-repair: write error: No space left on device\n");
 }
 
-TEST_F(CliTest, InterruptFinishesTheFileInHandAndLosesNoLine) {
-  constexpr int kFiles = 4000;  // far more report lines than a pipe holds
+// A batch of small captures whose report lines go into a pipe that nobody
+// reads until it is full: the run then waits on it, mid-batch for certain.
+struct StalledBatch {
   std::vector<std::string> paths;
-  const std::string image = LabelImage(600, {{112, "DVSD"}, {188, "DVSD"}});
-  for (int i = 0; i < kFiles; ++i) {
-    paths.push_back(dir_.File("clip-" + std::to_string(10000 + i) + ".avi"));
-    WriteBytes(paths.back(), image);
-  }
-  std::vector<std::string> args = paths;
-  args.insert(args.begin(), VORNAK_REPAIR);
-  int out[2];
-  ASSERT_EQ(::pipe(out), 0);
-  const pid_t pid = SpawnProgram(args, out[1], 2);
-  ::close(out[1]);
-  ASSERT_GT(pid, 0);
+  std::string image = LabelImage(600, {{112, "DVSD"}, {188, "DVSD"}});
+  pid_t pid = -1;
+  int out = -1;  // the pipe's read end
+};
 
-  // Unread, the pipe fills and the run waits on it, mid-batch for certain.
+// `launcher` goes in front of the program (nohup, say).
+StalledBatch StartStalledBatch(const TempDir& dir, const std::vector<std::string>& launcher) {
+  constexpr int kFiles = 4000;  // far more report lines than a pipe holds
+  StalledBatch batch;
+  for (int i = 0; i < kFiles; ++i) {
+    batch.paths.push_back(dir.File("clip-" + std::to_string(10000 + i) + ".avi"));
+    WriteBytes(batch.paths.back(), batch.image);
+  }
+  std::vector<std::string> args = launcher;
+  args.push_back(VORNAK_REPAIR);
+  args.insert(args.end(), batch.paths.begin(), batch.paths.end());
+  int out[2];
+  if (::pipe(out) != 0) return batch;
+  batch.pid = SpawnProgram(args, out[1], 2);
+  ::close(out[1]);
+  batch.out = out[0];
   int queued = 0;
   for (int waited = 0; waited < 10000 && queued < 60000; ++waited) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ::ioctl(out[0], FIONREAD, &queued);
+    ::ioctl(batch.out, FIONREAD, &queued);
   }
-  ASSERT_GE(queued, 60000);
+  if (queued < 60000) batch.pid = -1;
+  return batch;
+}
+
+TEST_F(CliTest, InterruptFinishesTheFileInHandAndLosesNoLine) {
+  const StalledBatch batch = StartStalledBatch(dir_, {});
+  ASSERT_GT(batch.pid, 0);
+  const std::vector<std::string>& paths = batch.paths;
+  const std::string& image = batch.image;
+  const int kFiles = static_cast<int>(paths.size());
+  const pid_t pid = batch.pid;
   ::kill(pid, SIGINT);
-  const std::string printed = SlurpFd(out[0]);
-  ::close(out[0]);
+  const std::string printed = SlurpFd(batch.out);
+  ::close(batch.out);
   const int status = WaitForStatus(pid);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT)
       << "dies of the signal, so a shell loop around it stops too; status " << status;
@@ -417,31 +435,51 @@ TEST_F(CliTest, ACombinedLogKeepsTheOrderOfEvents) {
 }
 
 TEST_F(CliTest, AHangupIgnoredByNohupStaysIgnored) {
-  constexpr int kFiles = 4000;  // far more report lines than a pipe holds
-  std::vector<std::string> args = {"/usr/bin/nohup", VORNAK_REPAIR};
+  const StalledBatch batch = StartStalledBatch(dir_, {"/usr/bin/nohup"});
+  ASSERT_GT(batch.pid, 0);
+  ::kill(batch.pid, SIGHUP);
+  const std::string printed = SlurpFd(batch.out);
+  ::close(batch.out);
+  EXPECT_EQ(WaitForExit(batch.pid), 0);
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'),
+            static_cast<std::ptrdiff_t>(batch.paths.size()));
+  EXPECT_EQ(ReadBytes(batch.paths.back()), WithRepairedLabels(batch.image, {112, 188}));
+}
+
+TEST_F(CliTest, AStopSignalEndsTheFolderWalkToo) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  namespace fs = std::filesystem;
+  const fs::path tree = dir_.path() / "tree";
   const std::string image = LabelImage(600, {{112, "DVSD"}});
-  for (int i = 0; i < kFiles; ++i) {
-    args.push_back(dir_.File("clip-" + std::to_string(10000 + i) + ".avi"));
-    WriteBytes(args.back(), image);
+  for (const char* sub : {"a", "b", "c"}) {
+    fs::create_directories(tree / sub);
+    WriteBytes((tree / sub / "clip.avi").string(), image);
   }
-  int out[2];
-  ASSERT_EQ(::pipe(out), 0);
-  const pid_t pid = SpawnProgram(args, out[1], 2);
-  ::close(out[1]);
-  ASSERT_GT(pid, 0);
-  // Unread, the pipe fills and the run waits on it, mid-batch for certain.
-  int queued = 0;
-  for (int waited = 0; waited < 10000 && queued < 60000; ++waited) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ::ioctl(out[0], FIONREAD, &queued);
+  // The read of the tree's own folder is held; the signal comes meanwhile.
+  TempDir logs;
+  const std::string trace = logs.File("trace");
+  const pid_t strace = SpawnProgram(
+      {"/usr/bin/strace", "-f", "-qq", "-o", trace, "-E", "ASAN_OPTIONS=detect_leaks=0", "-e",
+       "trace=openat,getdents64", "-e", "inject=getdents64:delay_exit=1500000:when=1",
+       VORNAK_REPAIR, "-r", tree.string()},
+      1, 2);
+  ASSERT_GT(strace, 0);
+  pid_t repair = 0;
+  for (int waited = 0; waited < 1000 && repair == 0; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::istringstream lines(ReadBytes(trace));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("openat(") != std::string::npos && line.find("\".\"") != std::string::npos)
+        repair = std::stoi(line);
+    }
   }
-  ASSERT_GE(queued, 60000);
-  ::kill(pid, SIGHUP);
-  const std::string printed = SlurpFd(out[0]);
-  ::close(out[0]);
-  EXPECT_EQ(WaitForExit(pid), 0);
-  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), kFiles);
-  EXPECT_EQ(ReadBytes(args.back()), WithRepairedLabels(image, {112}));
+  ASSERT_GT(repair, 0);
+  ::kill(repair, SIGTERM);
+  const int status = WaitForStatus(strace);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  const std::string calls = ReadBytes(trace);
+  EXPECT_EQ(calls.find("\"a\""), std::string::npos) << "no subfolder opened after the signal";
+  EXPECT_EQ(ReadBytes((tree / "a" / "clip.avi").string()), image);
 }
 
 }  // namespace
