@@ -1,6 +1,7 @@
 #include "engine/platform_file.h"
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -292,6 +293,16 @@ PlatformFile::~PlatformFile() {
   if (handle_->file != INVALID_HANDLE_VALUE) CloseHandle(handle_->file);
 }
 
+std::string AbsolutePath(const std::string& path) {
+  const DWORD length = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return path;
+  std::string full(length, '\0');
+  const DWORD written = GetFullPathNameA(path.c_str(), length, full.data(), nullptr);
+  if (written == 0 || written >= length) return path;
+  full.resize(written);
+  return full;
+}
+
 int SeekStream(std::FILE* stream, std::int64_t offset, int origin) {
   return _fseeki64(stream, offset, origin);
 }
@@ -509,6 +520,17 @@ int PlatformFile::Close() {
 
 PlatformFile::~PlatformFile() {
   if (handle_->fd >= 0) ::close(handle_->fd);
+}
+
+std::string AbsolutePath(const std::string& path) {
+  if (path.empty() || path.front() == '/') return path;
+  std::string folder(256, '\0');
+  while (::getcwd(folder.data(), folder.size()) == nullptr) {
+    if (errno != ERANGE) return path;
+    folder.resize(folder.size() * 2);
+  }
+  folder.resize(std::strlen(folder.c_str()));
+  return folder.back() == '/' ? folder + path : folder + '/' + path;
 }
 
 int SeekStream(std::FILE* stream, std::int64_t offset, int origin) {

@@ -112,6 +112,10 @@ OpenedFolder OpenFolderBelow(const PlatformFolder& root, const std::string& rela
 OpenedFolder OpenParentFolder(const PlatformFolder& child, FileIdentity expected);
 FolderListing ListFolder(const PlatformFolder& folder);
 
+// The path as seen from the root: relative ones joined to the working
+// folder, the bytes of the name kept as they are ("..", links and all).
+std::string AbsolutePath(const std::string& path);
+
 // 64-bit stream positions, whatever the width of long.
 int SeekStream(std::FILE* stream, std::int64_t offset, int origin);
 std::int64_t TellStream(std::FILE* stream);

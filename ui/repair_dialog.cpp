@@ -6,6 +6,7 @@
 #include "build_settings.h"
 #include "engine/avi_folder.h"
 #include "engine/file_repair.h"
+#include "engine/platform_file.h"
 #include "engine/repair_batch.h"
 #include "engine/report_line.h"
 #include "ui/about_dialog.h"
@@ -141,15 +142,17 @@ void CRepairDialog::OnDropFiles(HDROP hDropInfo) {
   DragFinish(hDropInfo);
 }
 
-void CRepairDialog::AddToFileQueue(const CString& path) {
+void CRepairDialog::AddToFileQueue(const CString& named) {
+  // The queue holds full paths, as the file dialog gives them.
+  const std::string path = vornak::AbsolutePath(named.str());
   std::error_code ignored;
-  if (!std::filesystem::is_directory(path.str(), ignored)) {
-    m_fileList.AddString(path);
+  if (!std::filesystem::is_directory(path, ignored)) {
+    m_fileList.AddString(path.c_str());
     return;
   }
   // The same files that "vornak-repair -r" would repair; a folder that
   // cannot be read adds what could be listed, quietly.
-  const vornak::AviFolder folder = vornak::ListAviFiles(path.str());
+  const vornak::AviFolder folder = vornak::ListAviFiles(path);
   for (const std::string& file : folder.files) m_fileList.AddString(folder.PathOf(file).c_str());
 }
 

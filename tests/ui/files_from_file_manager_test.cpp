@@ -67,6 +67,21 @@ TEST_F(FileManagerTest, CommandLineFilesAreQueuedOnceTheDisclaimerIsConfirmed) {
   EXPECT_EQ(rows, Expected());
 }
 
+TEST_F(FileManagerTest, RelativeNamesAreQueuedAsFullPaths) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_.path());
+  fw::InitApplication(theApp, "vornak", {"tape-\xff\xe9.avi", "tapes"});
+  ScriptedDesktop desktop;
+  CRepairCommandLineInfo cmdInfo;
+  theApp.ParseCommandLine(cmdInfo);
+  CRepairDialog dialog;
+  dialog.m_filesToQueue = cmdInfo.m_files;
+  std::vector<std::string> rows;
+  RunModal(dialog, [&](fw::Window* main) { rows = Rows(main, IDC_FILE_LIST); });
+  fs::current_path(before);
+  EXPECT_EQ(rows, Expected());
+}
+
 TEST_F(FileManagerTest, DroppedFilesAreQueuedByteForByte) {
   ScriptedDesktop desktop;
   CRepairDialog dialog;
