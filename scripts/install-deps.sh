@@ -12,7 +12,7 @@ build_packages=(
 test_packages=(
   googletest libgtest-dev libbenchmark-dev
   dpkg-dev file lintian appstream desktop-file-utils man-db
-  xvfb xdotool imagemagick xauth time
+  xvfb xdotool x11-utils imagemagick xauth time
   ffmpeg strace
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64
 )

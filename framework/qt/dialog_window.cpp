@@ -194,17 +194,28 @@ void DialogWidget::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-// Files from the file manager, as WM_DROPFILES with their paths.
-void DialogWidget::dragEnterEvent(QDragEnterEvent* event) {
-  if (!DroppedFiles::FromUriList(event->mimeData()->data(kUriList)).paths().empty()) {
-    event->acceptProposedAction();
+namespace {
+
+// The files stay where they are, as Windows answers a drop on a window
+// that accepts files: a copy, whatever else the source offered.
+bool AcceptAsCopy(QDropEvent* event) {
+  if ((event->possibleActions() & Qt::CopyAction) == 0 ||
+      DroppedFiles::FromUriList(event->mimeData()->data(kUriList)).paths().empty()) {
+    return false;
   }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  return true;
 }
 
+}  // namespace
+
+// Files from the file manager, as WM_DROPFILES with their paths.
+void DialogWidget::dragEnterEvent(QDragEnterEvent* event) { AcceptAsCopy(event); }
+
 void DialogWidget::dropEvent(QDropEvent* event) {
+  if (!AcceptAsCopy(event)) return;
   DroppedFiles dropped = DroppedFiles::FromUriList(event->mimeData()->data(kUriList));
-  if (dropped.paths().empty()) return;
-  event->acceptProposedAction();
   window_->Send(WM_DROPFILES, reinterpret_cast<WPARAM>(&dropped), 0);
 }
 

@@ -6,7 +6,16 @@
 
 namespace fw {
 
-std::span<const unsigned char> FindResourceData(WORD type, WORD id) {
+namespace {
+
+struct Entry {
+  WORD type = 0, id = 0;
+  std::span<const unsigned char> data;
+};
+
+// Calls `visit` with each entry until it returns true.
+template <typename Visit>
+void ForEachResource(Visit visit) {
   const ResourceBytes module = ModuleResourceBytes();
   ByteReader reader({module.data, module.size});
   // Each entry: data size, header size, type, name, then the data itself,
@@ -22,9 +31,29 @@ std::span<const unsigned char> FindResourceData(WORD type, WORD id) {
     const auto data = reader.Take(data_size);
     reader.AlignTo(4);
     if (reader.failed()) break;
-    if (entry_type.ordinal == type && entry_name.ordinal == id) return data;
+    if (visit(Entry{entry_type.ordinal, entry_name.ordinal, data})) break;
   }
-  return {};
+}
+
+}  // namespace
+
+std::span<const unsigned char> FindResourceData(WORD type, WORD id) {
+  std::span<const unsigned char> found;
+  ForEachResource([&](const Entry& entry) {
+    if (entry.type != type || entry.id != id) return false;
+    found = entry.data;
+    return true;
+  });
+  return found;
+}
+
+WORD LowestResourceId(WORD type) {
+  WORD lowest = 0;
+  ForEachResource([&](const Entry& entry) {
+    if (entry.type == type && entry.id != 0 && (lowest == 0 || entry.id < lowest)) lowest = entry.id;
+    return false;
+  });
+  return lowest;
 }
 
 std::string LoadStringResource(UINT id) {

@@ -28,6 +28,10 @@ inline constexpr WORD kResourceVersion = 16;
 // The data of resource `id` of `type`; empty when there is none.
 std::span<const unsigned char> FindResourceData(WORD type, WORD id);
 
+// The lowest number a resource of `type` has, or 0 when there is none.
+// Windows shows the lowest-numbered icon as the program's own.
+WORD LowestResourceId(WORD type);
+
 // String `id` of the string table as UTF-8; empty when there is none.
 std::string LoadStringResource(UINT id);
 

@@ -7,6 +7,7 @@
 
 #include "framework/qt/icon.h"
 #include "framework/qt/menu.h"
+#include "framework/qt/resources.h"
 #include "framework/wnd.h"
 
 namespace fw {
@@ -17,6 +18,12 @@ constexpr char kWindowProperty[] = "fw.window";
 
 Window::Window(QWidget* widget, CWnd* owner, int id) : widget_(widget), owner_(owner), id_(id) {
   widget->setProperty(kWindowProperty, QVariant::fromValue(static_cast<void*>(this)));
+  // As on Windows, every window without an icon of its own (a message box,
+  // the About box, the file dialog) shows the program's: the icon with the
+  // lowest number.
+  if (QApplication::windowIcon().isNull()) {
+    QApplication::setWindowIcon(LoadIconPixmap(LowestResourceId(kResourceGroupIcon)));
+  }
   if (owner_ != nullptr) owner_->m_hWnd = this;
 }
 

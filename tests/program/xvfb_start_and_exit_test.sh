@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Vornak in a real X window: the disclaimer comes up first, then the main
-# dialog; Esc ends the program.
+# dialog, whose window class is the one the desktop entry names, so a
+# taskbar groups it under Vornak; Esc ends the program.
 set -euo pipefail
 program=$1
+desktop_entry=$2
 # Xvfb picks a free display itself and tells its number.
 number=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1024x700x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
@@ -24,6 +26,10 @@ xdotool windowfocus --sync "$disclaimer" key Return
 
 main=$(window Vornak)
 [ -n "$main" ] || { echo "no main dialog after the disclaimer"; exit 1; }
+wm_class=$(xprop -id "$main" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
+[ -n "$wm_class" ] && [ "$wm_class" = "$startup_class" ] ||
+  { echo "window class '$wm_class', desktop entry '$startup_class'"; exit 1; }
 xdotool windowfocus --sync "$main" key Escape
 
 for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done

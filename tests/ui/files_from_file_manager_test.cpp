@@ -87,6 +87,7 @@ TEST_F(FileManagerTest, DroppedFilesAreQueuedByteForByte) {
   CRepairDialog dialog;
   std::vector<std::string> rows;
   bool accepts = false, entered = false;
+  Qt::DropAction dropped_as = Qt::IgnoreAction;
   RunModal(dialog, [&](fw::Window* main) {
     accepts = main->widget()->acceptDrops();
     QByteArray uris;
@@ -95,16 +96,23 @@ TEST_F(FileManagerTest, DroppedFilesAreQueuedByteForByte) {
     }
     QMimeData data;
     data.setData(QStringLiteral("text/uri-list"), uris);
-    // As a drag from the file manager arrives: it enters, then drops.
-    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    // As a drag from the file manager arrives: it enters, then drops,
+    // offering to copy, move or link and proposing a move; the files
+    // must stay where they are.
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(QPoint(20, 20), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.setDropAction(Qt::MoveAction);
     QApplication::sendEvent(main->widget(), &enter);
-    entered = enter.isAccepted();
-    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    entered = enter.isAccepted() && enter.dropAction() == Qt::CopyAction;
+    QDropEvent drop(QPointF(20, 20), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::MoveAction);
     QApplication::sendEvent(main->widget(), &drop);
+    dropped_as = drop.dropAction();
     rows = Rows(main, IDC_FILE_LIST);
   });
   EXPECT_TRUE(accepts);
-  EXPECT_TRUE(entered);
+  EXPECT_TRUE(entered) << "entered as a copy";
+  EXPECT_EQ(dropped_as, Qt::CopyAction);
   EXPECT_EQ(rows, Expected());
 }
 

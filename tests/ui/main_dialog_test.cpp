@@ -37,6 +37,12 @@ TEST(StartUp, DisclaimerComesFirstAndTheMainWindowAfterIt) {
   ScriptedDesktop desktop;
   bool shown_after_disclaimer = false;
   std::size_t boxes_before_shown = 0;
+  // The box takes its owner's icon, and the owner has none of its own yet:
+  // it must come from the program, not be the desktop's generic one.
+  bool disclaimer_has_icon = false;
+  desktop.on_message_box = [&](CWnd* owner) {
+    disclaimer_has_icon = !owner->m_hWnd->widget()->windowIcon().isNull();
+  };
   QTimer::singleShot(0, [&] {
     fw::Window* main = TopDialog();
     shown_after_disclaimer = main != nullptr && main->widget()->isVisible();
@@ -53,6 +59,7 @@ TEST(StartUp, DisclaimerComesFirstAndTheMainWindowAfterIt) {
   EXPECT_EQ(box.type, MB_OK);
   EXPECT_FALSE(box.owner_visible) << "the main window waits for the disclaimer";
   EXPECT_EQ(boxes_before_shown, 1u);
+  EXPECT_TRUE(disclaimer_has_icon);
   EXPECT_TRUE(shown_after_disclaimer);
   EXPECT_EQ(theApp.m_pMainWnd, nullptr) << "no pointer to the finished dialog is kept";
 }
