@@ -17,6 +17,7 @@
 
 #include "framework/qt/dropped_files.h"
 #include "framework/qt/icon.h"
+#include "framework/qt/list_box_control.h"
 #include "framework/qt/menu.h"
 #include "framework/qt/text.h"
 #include "framework/wnd.h"
@@ -26,30 +27,6 @@ namespace fw {
 namespace {
 
 const QString kUriList = QStringLiteral("text/uri-list");
-
-// A list box. A row wider than the list stays cut at its right edge, as on
-// Windows; hovering over it shows the whole row. Measured only on hover, so
-// filling the list costs no text measuring.
-class ListBoxControl : public QListWidget {
- public:
-  using QListWidget::QListWidget;
-
- protected:
-  bool viewportEvent(QEvent* event) override {
-    if (event->type() != QEvent::ToolTip) return QListWidget::viewportEvent(event);
-    const auto* help = static_cast<QHelpEvent*>(event);
-    const QListWidgetItem* row = itemAt(help->pos());
-    // The item delegate keeps this margin on either side of a row's text.
-    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    const int needed = row != nullptr ? fontMetrics().horizontalAdvance(row->text()) : 0;
-    if (row != nullptr && needed > viewport()->width() - 2 * margin) {
-      QToolTip::showText(help->globalPos(), row->text(), viewport());
-    } else {
-      QToolTip::hideText();
-    }
-    return true;
-  }
-};
 
 // A static control; with SS_NOTIFY a click reaches the dialog.
 class StaticControl : public QLabel {

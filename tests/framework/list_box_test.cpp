@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QListWidget>
+#include <QScreen>
 #include <QToolTip>
 
 #include "support/modal_driver.h"
@@ -53,8 +54,34 @@ TEST(ListBox, ARowWiderThanTheListShowsWhollyInItsTooltip) {
       return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
     };
     EXPECT_EQ(tooltip_over(1), "") << "a row that fits needs none";
-    EXPECT_EQ(tooltip_over(0), wide);
+    std::string shown = tooltip_over(0);
+    // Wrapped into lines that fit the screen, and the whole row once joined.
+    const QWidget* tip = nullptr;
+    for (const QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->inherits("QTipLabel") && top->isVisible()) tip = top;
+    }
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(widget->screen()->availableGeometry().contains(tip->frameGeometry()))
+        << "a tooltip of " << tip->width() << " pixels";
+    std::erase(shown, '\n');
+    EXPECT_EQ(shown, wide);
     EXPECT_EQ(widget->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << "rows stay cut";
+  });
+}
+
+TEST(ListBox, AFocusedEmptyListShowsItsFocus) {
+  ScriptedDesktop desktop;
+  CRepairDialog dialog;
+  RunModal(dialog, [&](fw::Window* main) {
+    QWidget* list = Control(main, IDC_FILE_LIST);
+    main->widget()->activateWindow();
+    Control(main, IDC_SELECT_FILES)->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const QImage unfocused = list->grab().toImage();
+    list->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_NE(list->grab().toImage(), unfocused) << "nothing marks the focus";
   });
 }
 
