@@ -115,6 +115,9 @@ inline constexpr int LB_ERR = -1;
 // Shell.
 inline constexpr int SW_SHOW = 5;
 
+// Milliseconds since some fixed moment, wrapping after 49 days.
+DWORD GetTickCount();
+
 // Files dropped on a window: with index 0xFFFFFFFF the count; else the
 // length of path `index` without its terminator, copied into `buffer`
 // (cut to `size` - 1 bytes and terminated) when one is given.

@@ -28,6 +28,10 @@ class CWnd : public CCmdTarget {
   CMenu* GetSystemMenu(BOOL bRevert) const;
   HICON SetIcon(HICON hIcon, BOOL bBigIcon);
   void GetClientRect(RECT* rect) const;
+  // Turns the window's painting off, as around a long run of changes, and
+  // on again; and marks all of it for painting.
+  void SetRedraw(BOOL bRedraw = TRUE);
+  void Invalidate(BOOL bErase = TRUE);
   BOOL IsIconic() const;
   int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = MB_OK);
   // Lets files from the file manager be dropped on the window: they come

@@ -157,8 +157,34 @@ void CRepairDialog::AddToFileQueue(const CString& named) {
 }
 
 void CRepairDialog::OnOK() {
+  // Input waits until the batch is done, as ever; but the window is painted
+  // at a steady pace instead of after every change of a row, which costs
+  // far more than the repair of a file, and the desktop sees it alive.
+  CWaitCursor wait;
+  m_fileList.SetRedraw(FALSE);
+  m_progressList.SetRedraw(FALSE);
+  DWORD painted = GetTickCount();
   ListBoxQueue queue(m_fileList);
-  vornak::RunRepairBatch(queue, [this](const std::string& path) { RepairFile(CString(path)); });
+  vornak::RunRepairBatch(queue, [&](const std::string& path) {
+    RepairFile(CString(path));
+    if (GetTickCount() - painted >= kBatchRepaintMilliseconds) {
+      ShowBatchProgress();
+      painted = GetTickCount();
+    }
+  });
+  m_fileList.SetRedraw(TRUE);
+  m_progressList.SetRedraw(TRUE);
+  m_fileList.Invalidate();
+  m_progressList.Invalidate();
+}
+
+void CRepairDialog::ShowBatchProgress() {
+  for (CListBox* list : {&m_fileList, &m_progressList}) {
+    list->SetRedraw(TRUE);
+    list->Invalidate();
+  }
+  AfxPumpPaintMessages();
+  for (CListBox* list : {&m_fileList, &m_progressList}) list->SetRedraw(FALSE);
 }
 
 void CRepairDialog::RepairFile(const CString& path) {

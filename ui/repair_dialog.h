@@ -14,6 +14,8 @@ class CRepairDialog : public CDialog {
 
   // The selection buffer the file dialog starts with, in characters.
   static constexpr int kSelectionBufferLength = 1024;
+  // How often a long batch shows where it is.
+  static constexpr DWORD kBatchRepaintMilliseconds = 100;
 
   // Files (or folders) to queue once the disclaimer is confirmed: those
   // named on the command line.
@@ -34,6 +36,8 @@ class CRepairDialog : public CDialog {
 
   // Repairs one file and appends its report line to the progress log.
   void RepairFile(const CString& path);
+  // Paints both lists as they stand now, in the middle of a batch.
+  void ShowBatchProgress();
   // Queues a file, or the AVI files in a folder and its subfolders.
   void AddToFileQueue(const CString& path);
 

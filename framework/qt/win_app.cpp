@@ -1,6 +1,7 @@
 #include "framework/win_app.h"
 
 #include <QApplication>
+#include <chrono>
 
 #include "framework/dialog.h"
 #include "framework/qt/desktop_services.h"
@@ -9,6 +10,12 @@
 #include "framework/qt/resources.h"
 
 int CWinApp::Run() { return QApplication::exec(); }
+
+DWORD GetTickCount() {
+  using namespace std::chrono;
+  return static_cast<DWORD>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
 
 HICON CWinApp::LoadIcon(UINT nIDResource) {
   auto& icon = icons_[nIDResource];

@@ -48,6 +48,16 @@ void CWnd::GetClientRect(RECT* rect) const {
   rect->bottom = m_hWnd->widget()->height();
 }
 
+void CWnd::SetRedraw(BOOL bRedraw) {
+  if (m_hWnd != nullptr && m_hWnd->widget() != nullptr) {
+    m_hWnd->widget()->setUpdatesEnabled(bRedraw != FALSE);
+  }
+}
+
+void CWnd::Invalidate(BOOL) {
+  if (m_hWnd != nullptr && m_hWnd->widget() != nullptr) m_hWnd->widget()->update();
+}
+
 BOOL CWnd::IsIconic() const {
   return m_hWnd != nullptr && m_hWnd->widget() != nullptr && m_hWnd->widget()->isMinimized();
 }

@@ -27,6 +27,10 @@ CMenu* CWnd::GetSystemMenu(BOOL bRevert) const {
 
 void CWnd::GetClientRect(RECT* rect) const { ::GetClientRect(m_hWnd, rect); }
 
+void CWnd::SetRedraw(BOOL bRedraw) { ::SendMessage(m_hWnd, WM_SETREDRAW, bRedraw, 0); }
+
+void CWnd::Invalidate(BOOL bErase) { ::InvalidateRect(m_hWnd, nullptr, bErase); }
+
 BOOL CWnd::IsIconic() const { return ::IsIconic(m_hWnd); }
 
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {

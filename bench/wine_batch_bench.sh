@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# "Go do it!" in Vornak.exe under Wine over a folder of small captures,
+# against vornak-repair.exe -r over the same number of files, measured one
+# after the other in one run. Needs Xvfb and xdotool.
+#   bench/wine_batch_bench.sh build/windows/ui/Vornak.exe \
+#       build/windows/cli/vornak-repair.exe cmake/wine-run.sh [FILES]
+set -euo pipefail
+program=$1 repair=$2 wine_run=$3 files=${4:-1000}
+here=$(cd "$(dirname "$0")" && pwd)
+wine_server=$here/../cmake/wine-server.sh
+[ -x "$wine_server" ] || wine_server=$(dirname "$wine_run")/wine-server.sh
+"$wine_server" stop
+work=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1024x700x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill ${app:-} 2>/dev/null || true; "$wine_server" stop; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$work/display")"
+source "$here/../tests/support/x_windows.sh"
+
+# Captures of 600 bytes with a label at 112.
+make_folder() {
+  mkdir -p "$1"
+  head -c 112 /dev/zero > "$work/clip"
+  printf 'DVSD' >> "$work/clip"
+  head -c 484 /dev/zero >> "$work/clip"
+  for i in $(seq 10000 $((10000 + files - 1))); do cp "$work/clip" "$1/clip-$i.avi"; done
+}
+windows_path() { echo "Z:${1//\//\\}"; }
+now() { date +%s%N; }
+repaired() { [ "$(dd if="$1" bs=1 skip=112 count=4 2>/dev/null)" = dvsd ]; }
+
+make_folder "$work/cli"
+make_folder "$work/dialog"
+first="$work/dialog/clip-10000.avi"
+last="$work/dialog/clip-$((10000 + files - 1)).avi"
+
+# Wine's first start in a prefix is slow; neither side should pay for it.
+"$wine_run" "$repair" --version >/dev/null 2>&1
+
+start=$(now)
+"$wine_run" "$repair" -r "$(windows_path "$work/cli")" >/dev/null
+cli=$(( $(now) - start ))
+
+"$wine_run" "$program" "$(windows_path "$work/dialog")" </dev/null >/dev/null 2>&1 &
+app=$!
+disclaimer=$(window Vornak)
+[ -n "$disclaimer" ] || { echo "no disclaimer"; exit 1; }
+xdotool key --window "$disclaimer" Return
+main=$(window Vornak)
+# Wine reads the keyboard's layout at the first key it gets; not part of
+# the batch.
+xdotool key --window "$main" shift
+sleep 2
+start=$(now)
+xdotool key Tab space  # from "Select AVI's" to "Go do it!"
+until repaired "$first"; do sleep 0.01; done
+started=$(( $(now) - start ))
+until repaired "$last"; do sleep 0.01; done
+dialog=$(( $(now) - start ))
+xdotool key Escape
+
+awk -v d="$dialog" -v c="$cli" -v n="$files" -v s="$started" 'BEGIN {
+  printf "vornak-repair.exe -r, %d files   %.2f s\n", n, c / 1e9
+  printf "Vornak.exe \"Go do it!\", %d rows   %.2f s (the first file done after %.2f s)\n", n, d / 1e9, s / 1e9
+  printf "dialog / vornak-repair.exe        %.2f  [<= 1.5]\n", d / c
+}'
