@@ -10,7 +10,7 @@ build_packages=(
   binutils-mingw-w64-x86-64 mingw-w64-common
 )
 test_packages=(
-  googletest libgtest-dev libbenchmark-dev
+  googletest libgtest-dev libbenchmark-dev qt6-base-private-dev
   dpkg-dev file lintian appstream desktop-file-utils man-db
   xvfb xdotool x11-utils imagemagick xauth time
   ffmpeg strace
