@@ -19,6 +19,6 @@ class CListBox : public CWnd {
 #ifndef _WIN32
 namespace fw {
 // The list box's order: case-insensitive, byte by byte ("apple" < "Banana").
-int CompareListText(const std::string& a, const std::string& b);
+int CompareListText(std::string_view a, std::string_view b);
 }  // namespace fw
 #endif

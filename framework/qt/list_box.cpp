@@ -7,7 +7,7 @@
 
 namespace fw {
 
-int CompareListText(const std::string& a, const std::string& b) {
+int CompareListText(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
     const auto fold = [](char c) {
@@ -35,6 +35,12 @@ std::string RowBytes(const QListWidgetItem* item) {
   return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
+// Compares a row with `text` without copying the row's bytes.
+int CompareRow(const QListWidgetItem* item, std::string_view text) {
+  const QByteArray bytes = item->data(kBytesRole).toByteArray();
+  return CompareListText({bytes.constData(), static_cast<std::size_t>(bytes.size())}, text);
+}
+
 }  // namespace
 }  // namespace fw
 
@@ -43,12 +49,14 @@ int CListBox::AddString(LPCTSTR lpszItem) {
   if (list == nullptr || lpszItem == nullptr) return LB_ERR;
   const std::string bytes(lpszItem);
   // After the last row that does not sort after the new one, so equal rows
-  // keep the order they were added in.
+  // keep the order they were added in. A batch's report mostly comes in
+  // order, so the last row is tried first.
   int low = 0;
   int high = list->count();
+  if (high > 0 && fw::CompareRow(list->item(high - 1), bytes) <= 0) low = high;
   while (low < high) {
     const int middle = (low + high) / 2;
-    if (fw::CompareListText(fw::RowBytes(list->item(middle)), bytes) <= 0) {
+    if (fw::CompareRow(list->item(middle), bytes) <= 0) {
       low = middle + 1;
     } else {
       high = middle;
