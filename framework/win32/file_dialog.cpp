@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/win32/centre.h"
 #include "framework/wnd.h"
 
 namespace {
@@ -11,6 +12,17 @@ namespace {
 // versions of the classic framework arrange; the program's own buffer then
 // receives what fits, and the walk still sees every file.
 constexpr std::size_t kSystemBufferLength = std::size_t{1} << 20;
+
+// As the classic framework's hook does: the dialog, once laid out, is
+// centred over the window that opened it. The hook sits in a child of the
+// real dialog.
+UINT_PTR CALLBACK CentringHook(HWND hook, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE) {
+    fw::CentreOverOwner(GetParent(hook));
+  }
+  return 0;
+}
+
 }  // namespace
 
 void CFileDialog::FillSystemFields() {
@@ -32,6 +44,8 @@ INT_PTR CFileDialog::DoModal() {
   request.lpstrFile = chosen.data();
   request.nMaxFile = static_cast<DWORD>(chosen.size());
   request.hwndOwner = parent_ != nullptr ? parent_->m_hWnd : nullptr;
+  request.Flags |= OFN_EXPLORER | OFN_ENABLEHOOK;
+  request.lpfnHook = CentringHook;
   if (!GetOpenFileName(&request)) {
     result_.clear();
     return IDCANCEL;

@@ -74,6 +74,15 @@ gone "$about" || fail "OK leaves the About box open"
 xdotool key Return   # the default button: "Select AVI's"
 open=$(window Open)
 [ -n "$open" ] || fail "Select AVI's opens no file dialog"
+centre_of() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+}
+sleep 0.5
+read -r main_x main_y < <(centre_of "$main")
+read -r open_x open_y < <(centre_of "$open")
+[ $(( (open_x - main_x) ** 2 + (open_y - main_y) ** 2 )) -le 100 ] ||
+  fail "the file dialog's centre ($open_x, $open_y) is not the main dialog's ($main_x, $main_y)"
 xdotool type --delay 20 "Z:${work//\//\\}\\clip.avi"
 xdotool key Return
 gone "$open" || fail "the file dialog stays"
