@@ -3,7 +3,8 @@
 # disclaimer first, then the main dialog; the system menu by Alt+Space and
 # its "About Vornak..." entry; a file typed into the real common file
 # dialog and one named on the command line, both repaired by "Go do it!",
-# their report lines in the progress log; Esc ends the program.
+# their report lines in the progress log; a tooltip shows a row cut off
+# at the list's edge; Esc ends the program.
 set -euo pipefail
 program=$1
 wine_run=$2
@@ -39,14 +40,16 @@ log_brightness() {
   import -window root -crop "${w}x${h}+$((X + x))+$((Y + y))" -format '%[fx:mean]' info:
 }
 
-for clip in clip.avi named.avi; do
+long=capture_from_the_camera_of_the_old_studio_recorded_on_a_winter_evening_tape_one_of_twelve.avi
+for clip in clip.avi named.avi "$long"; do
   printf '%0112d' 0 > "$work/$clip"
   printf 'DVSD' >> "$work/$clip"
   printf '%0200d' 0 >> "$work/$clip"
 done
 label_of() { dd if="$work/$1" bs=1 skip=112 count=4 2>/dev/null; }
 
-"$wine_run" "$program" "Z:${work//\//\\}\\named.avi" </dev/null >/dev/null 2>&1 &
+"$wine_run" "$program" "Z:${work//\//\\}\\named.avi" "Z:${work//\//\\}\\$long" \
+  </dev/null >/dev/null 2>&1 &
 app=$!
 
 disclaimer=$(window Vornak)
@@ -62,6 +65,7 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
   fail "main dialog ${WIDTH}x${HEIGHT} is not the template's shape"
 sleep 0.5
 blank=$(log_brightness "$main")
+
 
 xdotool key alt+space
 sleep 1
@@ -99,7 +103,24 @@ reported=$(log_brightness "$main")
 awk -v before="$blank" -v after="$reported" 'BEGIN { exit !(before > 0.999 && after < before - 0.001) }' ||
   fail "no report line in the progress log (brightness $blank, then $reported)"
 
-xdotool key Escape
+# The long name's report line (the first: 'c' before 'l' and 'n') is cut
+# off at the progress log's edge (9, 102, 244 by 58 units); hovering over
+# it shows it whole.
+visible() { xdotool search --onlyvisible --class . 2>/dev/null | sort; }
+before=$(visible)
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove $((X + 120 * WIDTH / 318)) $((Y + 106 * HEIGHT / 206))
+tip=""
+for _ in $(seq 30); do
+  tip=$(comm -13 <(echo "$before") <(visible) | head -n 1)
+  [ -n "$tip" ] && break
+  sleep 0.1
+done
+[ -n "$tip" ] || fail "no tooltip over the row cut off at the list's edge"
+eval "$(xdotool getwindowgeometry --shell "$tip")"
+[ "$WIDTH" -gt $((244 * 3 / 2)) ] || fail "the tooltip is only $WIDTH pixels wide"
+
+xdotool key --window "$main" Escape
 for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
 kill -0 $app 2>/dev/null && fail "Esc did not end the program"
 app=""
