@@ -126,7 +126,7 @@ class SilentDesktop : public fw::SystemServices {
 // "Go do it!" over 10,000 queued rows, inside the real (headless) dialog.
 void BM_Dialog_10000Rows(benchmark::State& state) {
   SilentDesktop desktop;
-  theApp.SetSystemServices(&desktop);
+  fw::SetSystemServices(theApp, &desktop);
   CRepairDialog dialog;
   QTimer::singleShot(0, [&] {
     fw::Window* main = fw::Window::FromWidget(QApplication::activeModalWidget());
@@ -143,7 +143,7 @@ void BM_Dialog_10000Rows(benchmark::State& state) {
     main->Send(WM_COMMAND, IDCANCEL);
   });
   dialog.DoModal();
-  theApp.SetSystemServices(nullptr);
+  fw::SetSystemServices(theApp, nullptr);
 }
 
 // The engine alone, with its progress ticks, as the dialog runs it.

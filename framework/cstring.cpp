@@ -1,5 +1,7 @@
 #include "framework/cstring.h"
 
+#include "framework/string_resource.h"
+
 #include <cstring>
 
 LPTSTR CString::GetBuffer(int min_length) {
@@ -10,4 +12,9 @@ LPTSTR CString::GetBuffer(int min_length) {
 void CString::ReleaseBuffer(int new_length) {
   bytes_.resize(new_length >= 0 ? static_cast<std::size_t>(new_length)
                                 : std::strlen(bytes_.c_str()));
+}
+
+BOOL CString::LoadString(UINT id) {
+  *this = CString(fw::LoadStringResource(id));
+  return IsEmpty() ? FALSE : TRUE;
 }

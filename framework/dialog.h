@@ -3,11 +3,8 @@
 
 #include <memory>
 
+#include "framework/data_exchange.h"
 #include "framework/wnd.h"
-
-namespace fw {
-class Window;
-}
 
 class CDialog : public CWnd {
  public:
@@ -35,20 +32,9 @@ class CDialog : public CWnd {
  protected:
   CWnd* m_pParentWnd;
 
-#ifndef _WIN32
  private:
-  std::unique_ptr<fw::Window> window_;
-  int result_ = -1;
-  bool ended_ = false;
-#endif
+  // What the system behind the dialog keeps of its modal run; each backend
+  // defines it.
+  struct ModalState;
+  std::unique_ptr<ModalState> modal_;
 };
-
-// Binds the controls of a dialog to the members that stand for them.
-class CDataExchange {
- public:
-  // Binding controls reads nothing back, so the direction is not kept.
-  CDataExchange(CWnd* pDlgWnd, BOOL /*bSaveAndValidate*/) : m_pDlgWnd(pDlgWnd) {}
-  CWnd* m_pDlgWnd;
-};
-
-void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);

@@ -11,20 +11,6 @@
 
 class CWnd;
 
-#ifndef _WIN32  // Windows: the system's own, from <commdlg.h>
-inline constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
-inline constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
-inline constexpr DWORD OFN_EXPLORER = 0x00080000;
-
-struct OPENFILENAME {
-  DWORD Flags = 0;
-  LPTSTR lpstrFile = nullptr;  // receives the result
-  DWORD nMaxFile = 0;          // its size in characters
-  LPCTSTR lpstrDefExt = nullptr;
-  LPCTSTR lpstrTitle = nullptr;
-  LPCTSTR lpstrInitialDir = nullptr;
-};
-#endif
 
 class CFileDialog {
  public:
@@ -53,10 +39,3 @@ class CFileDialog {
   std::string result_;
   std::string own_buffer_;
 };
-
-#ifndef _WIN32
-namespace fw {
-// The result of choosing `paths` in one dialog, in the form described above.
-std::string FileDialogResult(const std::vector<std::string>& paths);
-}  // namespace fw
-#endif

@@ -8,7 +8,6 @@
 #include "framework/list_box.h"
 #include "framework/menu.h"
 #include "framework/paint_dc.h"
-#include "framework/shell.h"
 #include "framework/wait_cursor.h"
 #include "framework/win_app.h"
 #include "framework/win_defs.h"

@@ -16,9 +16,4 @@ class CListBox : public CWnd {
   void ResetContent();
 };
 
-#ifndef _WIN32
-namespace fw {
-// The list box's order: case-insensitive, byte by byte ("apple" < "Banana").
-int CompareListText(std::string_view a, std::string_view b);
-}  // namespace fw
-#endif
+

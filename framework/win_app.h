@@ -2,7 +2,6 @@
 // its InitInstance; when that returns FALSE the process ends.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +22,6 @@ class CCommandLineInfo {
 };
 
 namespace fw {
-class SystemServices;
 int RunApplication(int argc, char** argv);
 // Gives the application object its title and its command line (the
 // arguments after the program's name); RunApplication does it first.
@@ -55,12 +53,10 @@ class CWinApp : public CCmdTarget {
   CWnd* m_pMainWnd = nullptr;
   LPCTSTR m_pszAppName = nullptr;  // the title of message boxes
 
-#ifndef _WIN32
-  fw::SystemServices& SystemServices();
-  // Test seam: answers the system's windows instead of the desktop.
-  // Pass nullptr to go back to the desktop's own.
-  void SetSystemServices(fw::SystemServices* services);
-#endif
+  // What the system behind the application keeps of it; each backend
+  // defines it, and makes it when first needed.
+  struct SystemState;
+  SystemState& System();
 
  protected:
   // Classic start-up calls that have nothing to do on this system.
@@ -78,13 +74,9 @@ class CWinApp : public CCmdTarget {
 
   std::string title_;
   std::vector<std::string> arguments_;
-#ifndef _WIN32
-  // Shared pointers: they free what they hold without its type complete
-  // here, so the object's life is the same code on both systems.
-  std::map<UINT, std::shared_ptr<fw::Icon>> icons_;
-  std::shared_ptr<fw::SystemServices> desktop_services_;
-  fw::SystemServices* services_ = nullptr;
-#endif
+  // Shared: it frees what it holds without its type complete here, so the
+  // object's life is the same code on both systems.
+  std::shared_ptr<SystemState> system_;
 };
 
 CWinApp* AfxGetApp();

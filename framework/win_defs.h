@@ -112,17 +112,36 @@ inline constexpr UINT MB_OK = 0x0000;
 // List boxes.
 inline constexpr int LB_ERR = -1;
 
-// Shell.
+// Shell: performs a verb ("open") on a document or URL; a URL opens in the
+// user's default browser.
 inline constexpr int SW_SHOW = 5;
+HINSTANCE ShellExecute(HWND hwnd, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpParameters,
+                       LPCTSTR lpDirectory, int nShowCmd);
 
 // Milliseconds since some fixed moment, wrapping after 49 days.
 DWORD GetTickCount();
+
+int GetSystemMetrics(int index);
 
 // Files dropped on a window: with index 0xFFFFFFFF the count; else the
 // length of path `index` without its terminator, copied into `buffer`
 // (cut to `size` - 1 bytes and terminated) when one is given.
 UINT DragQueryFile(HDROP drop, UINT index, char* buffer, UINT size);
 void DragFinish(HDROP drop);
+
+// The file-open dialog's parameters.
+inline constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+inline constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
+inline constexpr DWORD OFN_EXPLORER = 0x00080000;
+
+struct OPENFILENAME {
+  DWORD Flags = 0;
+  LPTSTR lpstrFile = nullptr;  // receives the result
+  DWORD nMaxFile = 0;          // its size in characters
+  LPCTSTR lpstrDefExt = nullptr;
+  LPCTSTR lpstrTitle = nullptr;
+  LPCTSTR lpstrInitialDir = nullptr;
+};
 
 struct RECT {
   long left = 0;

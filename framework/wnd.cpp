@@ -2,7 +2,7 @@
 // map, commands, data exchange, and the defaults its handlers fall back on.
 #include "framework/wnd.h"
 
-#include "framework/dialog.h"
+#include "framework/data_exchange.h"
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND) {

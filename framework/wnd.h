@@ -8,16 +8,13 @@
 #include "framework/cmd_target.h"
 #include "framework/cstring.h"
 #include "framework/win_defs.h"
-#ifdef _WIN32
-#include "framework/menu.h"
-#endif
 
 class CDataExchange;
 class CMenu;
 
 class CWnd : public CCmdTarget {
  public:
-  CWnd() = default;
+  CWnd();
   ~CWnd() override;
   CWnd(const CWnd&) = delete;
   CWnd& operator=(const CWnd&) = delete;
@@ -55,15 +52,12 @@ class CWnd : public CCmdTarget {
 
   friend class CDataExchange;
 
-#ifdef _WIN32
+
  private:
   friend struct DialogProcedure;
-  mutable std::unique_ptr<CMenu> system_menu_;  // GetSystemMenu's handle object
-  bool default_processing_ = false;             // the message goes on to the system
-  std::vector<HWND> named_controls_;            // their names go with the window
-#endif
+  // What the system behind the window keeps of it; each backend defines
+  // it, and makes it when first needed.
+  struct SystemState;
+  SystemState& System() const;
+  mutable std::unique_ptr<SystemState> system_;
 };
-
-#ifndef _WIN32
-int GetSystemMetrics(int index);
-#endif

@@ -6,10 +6,16 @@
 #include "framework/qt/dialog_window.h"
 #include "framework/win_app.h"
 
-CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_nIDHelp(nIDTemplate), m_pParentWnd(pParentWnd) {}
+// The dialog's window while it runs, and the result it ends with.
+struct CDialog::ModalState {
+  std::unique_ptr<fw::Window> window;
+  int result = -1;
+  bool ended = false;
+};
 
-// Here, where the window type is complete.
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_nIDHelp(nIDTemplate), m_pParentWnd(pParentWnd), modal_(std::make_unique<ModalState>()) {}
+
 CDialog::~CDialog() = default;
 
 namespace {
@@ -30,34 +36,34 @@ INT_PTR CDialog::DoModal() {
   const auto dialog = fw::LoadDialogTemplate(m_nIDHelp);
   if (!dialog) return -1;
   QWidget* parent_widget = OwnerWidget(this, m_pParentWnd);
-  window_ = fw::CreateDialogWindow(*dialog, this, parent_widget);
-  QWidget* widget = window_->widget();
-  result_ = -1;
-  ended_ = false;
+  modal_->window = fw::CreateDialogWindow(*dialog, this, parent_widget);
+  QWidget* widget = modal_->window->widget();
+  modal_->result = -1;
+  modal_->ended = false;
 
   if (OnInitDialog()) {
     // The first tab stop gets the focus, as after WM_INITDIALOG.
-    for (const auto& child : window_->children()) {
+    for (const auto& child : modal_->window->children()) {
       if (child->widget()->focusPolicy() == Qt::StrongFocus && child->widget()->isVisible()) {
         child->widget()->setFocus(Qt::TabFocusReason);
         break;
       }
     }
   }
-  if (!ended_) {
+  if (!modal_->ended) {
     fw::Centre(widget, parent_widget);
     static_cast<QDialog*>(widget)->exec();
   }
-  window_.reset();
+  modal_->window.reset();
   fw::ReturnToOwner(parent_widget);
   if (AfxGetApp() != nullptr && AfxGetApp()->m_pMainWnd == this) AfxGetApp()->m_pMainWnd = nullptr;
-  return result_;
+  return modal_->result;
 }
 
 void CDialog::EndDialog(int nResult) {
-  result_ = nResult;
-  ended_ = true;
-  if (window_) static_cast<QDialog*>(window_->widget())->done(nResult);
+  modal_->result = nResult;
+  modal_->ended = true;
+  if (modal_->window) static_cast<QDialog*>(modal_->window->widget())->done(nResult);
 }
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/qt/file_dialog_result.h"
 #include "framework/qt/system_services.h"
 #include "framework/win_app.h"
 
@@ -60,7 +61,7 @@ INT_PTR CFileDialog::DoModal() {
 
   std::vector<std::string> chosen;
   CWinApp* app = AfxGetApp();
-  if (app == nullptr || !app->SystemServices().ChooseFilesToOpen(request, chosen) ||
+  if (app == nullptr || !fw::SystemServicesOf(*app).ChooseFilesToOpen(request, chosen) ||
       chosen.empty()) {
     result_.clear();
     return IDCANCEL;

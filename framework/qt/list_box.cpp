@@ -2,6 +2,7 @@
 
 #include <QListWidget>
 
+#include "framework/qt/list_order.h"
 #include "framework/qt/text.h"
 #include "framework/qt/window.h"
 

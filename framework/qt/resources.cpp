@@ -69,8 +69,3 @@ std::string LoadStringResource(UINT id) {
 }
 
 }  // namespace fw
-
-BOOL CString::LoadString(UINT id) {
-  *this = CString(fw::LoadStringResource(id));
-  return IsEmpty() ? FALSE : TRUE;
-}

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "framework/string_resource.h"
 #include "framework/win_defs.h"
 
 namespace fw {
@@ -32,7 +33,5 @@ std::span<const unsigned char> FindResourceData(WORD type, WORD id);
 // Windows shows the lowest-numbered icon as the program's own.
 WORD LowestResourceId(WORD type);
 
-// String `id` of the string table as UTF-8; empty when there is none.
-std::string LoadStringResource(UINT id);
 
 }  // namespace fw

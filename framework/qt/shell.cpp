@@ -1,4 +1,4 @@
-#include "framework/shell.h"
+#include "framework/win_defs.h"
 
 #include <cstdint>
 
@@ -14,7 +14,7 @@ constexpr std::intptr_t kShellFileNotFound = 2;
 HINSTANCE ShellExecute(HWND, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR, LPCTSTR, int) {
   CWinApp* app = AfxGetApp();
   const bool opened = app != nullptr && lpFile != nullptr &&
-                      app->SystemServices().OpenDocument(lpOperation != nullptr ? lpOperation : "open",
+                      fw::SystemServicesOf(*app).OpenDocument(lpOperation != nullptr ? lpOperation : "open",
                                                          lpFile);
   return reinterpret_cast<HINSTANCE>(opened ? kShellSucceeded : kShellFileNotFound);
 }

@@ -9,6 +9,7 @@
 #include "framework/win_defs.h"
 
 class CWnd;
+class CWinApp;
 
 namespace fw {
 
@@ -35,5 +36,11 @@ class SystemServices {
   // Asks the help engine for topic `context` of `help_file`.
   virtual void ShowHelp(const std::string& help_file, UINT context) = 0;
 };
+
+// The system's windows of the application `app`: the desktop's own, or
+// what a test put in their place with SetSystemServices (nullptr goes back
+// to the desktop's own).
+SystemServices& SystemServicesOf(CWinApp& app);
+void SetSystemServices(CWinApp& app, SystemServices* services);
 
 }  // namespace fw

@@ -10,6 +10,11 @@
 #include "framework/qt/window.h"
 #include "framework/win_app.h"
 
+// Qt keeps all of a window in its widget.
+struct CWnd::SystemState {};
+
+CWnd::CWnd() = default;
+
 CWnd::~CWnd() {
   if (m_hWnd != nullptr && m_hWnd->owner() == this) m_hWnd->Attach(nullptr);
 }
@@ -65,7 +70,7 @@ BOOL CWnd::IsIconic() const {
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
   CWinApp* app = AfxGetApp();
   const CString title = caption != nullptr ? CString(caption) : CString(app->m_pszAppName);
-  return app->SystemServices().ShowMessageBox(this, text, title.str(), type);
+  return fw::SystemServicesOf(*app).ShowMessageBox(this, text, title.str(), type);
 }
 
 void CWnd::DragAcceptFiles(BOOL bAccept) {

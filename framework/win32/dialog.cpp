@@ -9,6 +9,7 @@
 #include "framework/win32/accessible_name.h"
 #include "framework/win32/centre.h"
 #include "framework/win32/row_tips.h"
+#include "framework/win32/wnd_state.h"
 #include "framework/win_app.h"
 
 namespace {
@@ -55,11 +56,11 @@ struct DialogProcedure {
     }
     auto* dialog = reinterpret_cast<CDialog*>(GetWindowLongPtr(window, DWLP_USER));
     if (dialog == nullptr) return FALSE;
-    if (message == WM_DESTROY) fw::ClearAccessibleNames(std::exchange(dialog->named_controls_, {}));
+    if (message == WM_DESTROY) fw::ClearAccessibleNames(std::exchange(dialog->System().named_controls, {}));
     // Handlers may send messages of their own; each keeps its own answer.
-    const bool outer = std::exchange(dialog->default_processing_, false);
+    const bool outer = std::exchange(dialog->System().default_processing, false);
     const LRESULT result = dialog->WindowProc(message, wParam, lParam);
-    const bool handled = !std::exchange(dialog->default_processing_, outer);
+    const bool handled = !std::exchange(dialog->System().default_processing, outer);
     if (!handled) return FALSE;
     // These few return their value straight from a dialog procedure.
     if (message == WM_QUERYDRAGICON || message == WM_CTLCOLORSTATIC) return result;
@@ -70,6 +71,9 @@ struct DialogProcedure {
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDHelp(nIDTemplate), m_pParentWnd(pParentWnd) {}
+
+// The dialog manager keeps all of a modal run itself.
+struct CDialog::ModalState {};
 
 CDialog::~CDialog() = default;
 

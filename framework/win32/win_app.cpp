@@ -5,11 +5,20 @@
 #include <string>
 
 #include "framework/cstring.h"
+#include "framework/string_resource.h"
 
 // The program runs as one modal dialog; there is no loop of our own.
 int CWinApp::Run() { return ExitInstance(); }
 
 // Icons loaded from the module are shared by the system: nothing to free.
+// Windows keeps the application's icons and windows itself.
+struct CWinApp::SystemState {};
+
+CWinApp::SystemState& CWinApp::System() {
+  if (!system_) system_ = std::make_shared<SystemState>();
+  return *system_;
+}
+
 HICON CWinApp::LoadIcon(UINT nIDResource) {
   return ::LoadIcon(GetModuleHandle(nullptr), MAKEINTRESOURCE(nIDResource));
 }
@@ -35,9 +44,8 @@ int RunApplication(int argc, char** argv) {
 
 }  // namespace fw
 
-BOOL CString::LoadString(UINT id) {
+std::string fw::LoadStringResource(UINT id) {
   char text[1024];
   const int length = ::LoadString(GetModuleHandle(nullptr), id, text, sizeof text);
-  *this = CString(std::string(text, static_cast<std::size_t>(length > 0 ? length : 0)));
-  return length > 0 ? TRUE : FALSE;
+  return std::string(text, static_cast<std::size_t>(length > 0 ? length : 0));
 }

@@ -2,10 +2,18 @@
 
 #include "framework/dialog.h"
 #include "framework/menu.h"
+#include "framework/win32/wnd_state.h"
 #include "framework/win32/accessible_name.h"
 #include "framework/win_app.h"
 
+CWnd::CWnd() = default;
+
 CWnd::~CWnd() = default;
+
+CWnd::SystemState& CWnd::System() const {
+  if (!system_) system_ = std::make_unique<SystemState>();
+  return *system_;
+}
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::SendMessage(m_hWnd, message, wParam, lParam);
@@ -13,16 +21,17 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // The dialog procedure hands the message back to the dialog manager.
 LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM) {
-  default_processing_ = true;
+  System().default_processing = true;
   return 0;
 }
 
 CMenu* CWnd::GetSystemMenu(BOOL bRevert) const {
   const HMENU menu = ::GetSystemMenu(m_hWnd, bRevert);
   if (menu == nullptr) return nullptr;
-  if (!system_menu_) system_menu_ = std::make_unique<CMenu>();
-  system_menu_->m_hMenu = menu;
-  return system_menu_.get();
+  std::unique_ptr<CMenu>& handle = System().system_menu;
+  if (!handle) handle = std::make_unique<CMenu>();
+  handle->m_hMenu = menu;
+  return handle.get();
 }
 
 void CWnd::GetClientRect(RECT* rect) const { ::GetClientRect(m_hWnd, rect); }
@@ -46,5 +55,5 @@ void CWnd::DragAcceptFiles(BOOL bAccept) { ::DragAcceptFiles(m_hWnd, bAccept); }
 
 void CWnd::SetDlgItemAccessibleName(int nID, LPCTSTR lpszName) {
   const HWND control = ::GetDlgItem(m_hWnd, nID);
-  if (fw::SetAccessibleName(control, lpszName)) named_controls_.push_back(control);
+  if (fw::SetAccessibleName(control, lpszName)) System().named_controls.push_back(control);
 }

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "framework/qt/desktop_services.h"
+#include "framework/qt/file_dialog_result.h"
 #include "framework/qt/file_filter.h"
 #include "support/label_fixture.h"
 #include "support/scripted_desktop.h"

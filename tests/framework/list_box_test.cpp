@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QToolTip>
 
+#include "framework/qt/list_order.h"
 #include "support/modal_driver.h"
 #include "support/scripted_desktop.h"
 #include "ui/repair_dialog.h"

@@ -24,8 +24,8 @@ struct ShownMessageBox {
 
 class ScriptedDesktop : public fw::SystemServices {
  public:
-  ScriptedDesktop() { AfxGetApp()->SetSystemServices(this); }
-  ~ScriptedDesktop() override { AfxGetApp()->SetSystemServices(nullptr); }
+  ScriptedDesktop() { fw::SetSystemServices(*AfxGetApp(), this); }
+  ~ScriptedDesktop() override { fw::SetSystemServices(*AfxGetApp(), nullptr); }
   ScriptedDesktop(const ScriptedDesktop&) = delete;
   ScriptedDesktop& operator=(const ScriptedDesktop&) = delete;
 

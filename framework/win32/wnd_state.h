@@ -1,0 +1,14 @@
+// Inside the Win32 backend: what it keeps of a window beside its handle.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "framework/menu.h"
+#include "framework/wnd.h"
+
+struct CWnd::SystemState {
+  std::unique_ptr<CMenu> system_menu;  // GetSystemMenu's handle object
+  bool default_processing = false;     // the message goes on to the system
+  std::vector<HWND> named_controls;    // their names go with the window
+};
