@@ -32,17 +32,7 @@ struct DialogProcedure {
       auto* dialog = reinterpret_cast<CDialog*>(lParam);
       SetWindowLongPtr(window, DWLP_USER, lParam);
       dialog->m_hWnd = window;
-      // Every list box shows a row cut off at its edge whole, on hover.
-      EnumChildWindows(
-          window,
-          [](HWND child, LPARAM) {
-            char name[16];
-            if (GetClassNameA(child, name, sizeof name) > 0 && lstrcmpiA(name, "ListBox") == 0) {
-              fw::AddRowTips(child);
-            }
-            return TRUE;
-          },
-          0);
+      fw::AddRowTipsToListBoxes(window);
       RECT placed;
       GetWindowRect(window, &placed);
       const BOOL focus_first = dialog->OnInitDialog();

@@ -78,6 +78,14 @@ void ShowRowUnderMouse(RowTips& tips, HWND list, LPARAM at) {
   TrackMouseEvent(&leave);
 }
 
+BOOL CALLBACK AddToListBox(HWND child, LPARAM) {
+  char name[16];
+  if (GetClassNameA(child, name, sizeof name) > 0 && lstrcmpiA(name, "ListBox") == 0) {
+    AddRowTips(child);
+  }
+  return TRUE;
+}
+
 LRESULT CALLBACK ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* tips = static_cast<RowTips*>(GetPropA(list, kTipsProperty));
   const WNDPROC original = tips->list_procedure;
@@ -103,6 +111,8 @@ LRESULT CALLBACK ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lP
 }
 
 }  // namespace
+
+void AddRowTipsToListBoxes(HWND dialog) { EnumChildWindows(dialog, AddToListBox, 0); }
 
 void AddRowTips(HWND list) {
   INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES};

@@ -9,5 +9,7 @@ namespace fw {
 
 // Gives `list` its row tips; they go when the list does.
 void AddRowTips(HWND list);
+// The same for every list box of `dialog`.
+void AddRowTipsToListBoxes(HWND dialog);
 
 }  // namespace fw
