@@ -271,7 +271,7 @@ int main(int argc, char** argv) {
             << "  8 GiB sparse file / 4 KiB file     "
             << ratio("BM_Engine_8GiBSparseFile", "BM_Engine_4KiBFile") << "  [<= 1.2]\n"
             << "  dialog batch / engine alone        "
-            << ratio("BM_Dialog_10000Rows", "BM_EngineWithTicks_10000Files") << "  [<= 2]\n";
+            << ratio("BM_Dialog_10000Rows", "BM_EngineWithTicks_10000Files") << "  [<= 1.5]\n";
 
   SmallFiles().RestoreAll();
   const long many = PeakMemoryKiB(VORNAK_REPAIR, SmallFiles().paths());
