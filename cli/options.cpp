@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "build_settings.h"
+#include "cli/wildcards.h"
 
 namespace vornak::cli {
 
@@ -131,7 +132,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         return parsed;
     }
   }
-  for (int i = optind; i < argc; ++i) options.files.emplace_back(argv[i]);
+  for (int i = optind; i < argc; ++i) {
+    for (std::string& file : ExpandWildcards(argv[i])) options.files.push_back(std::move(file));
+  }
   if (!parsed.usage_error && options.files.empty() && !options.help && !options.version) {
     std::fputs("vornak-repair: no files given\n", stderr);
     parsed.usage_error = true;

@@ -138,6 +138,42 @@ TEST_F(CliTest, DoubleDashEndsOptionsAndNamesKeepTheirBytes) {
 #endif
 }
 
+#ifdef _WIN32
+TEST_F(CliTest, WildcardsExpandAsCmdUsersExpect) {
+  namespace fs = std::filesystem;
+  const fs::path tapes = dir_.path() / "tapes";
+  fs::create_directories(tapes);
+  const std::string image = LabelImage(600, {{112, "DVSD"}});
+  for (const char* name : {"Band 1.avi", "Band 2.AVI", "Band 10.avi", "notes.txt"}) {
+    WriteBytes((tapes / name).string(), image);
+  }
+  struct Case {
+    std::string pattern;
+    std::vector<std::string> repaired;  // in the order reported
+  };
+  const Case cases[] = {
+      {"tapes\\*.AVI", {"Band 1.avi", "Band 10.avi", "Band 2.AVI"}},
+      {"tapes\\Band ?.avi", {"Band 1.avi", "Band 2.AVI"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    for (const char* name : {"Band 1.avi", "Band 2.AVI", "Band 10.avi"}) {
+      WriteBytes((tapes / name).string(), image);
+    }
+    const ProgramResult run = Repair({"--check", c.pattern}, dir_.path().string());
+    std::string expected;
+    for (const std::string& name : c.repaired) {
+      expected += "Would update 1 DVSD->dvsd in tapes\\" + name + "\n";
+    }
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.exit_status, 0);
+  }
+  const ProgramResult none = Repair({"tapes\\*.mov"}, dir_.path().string());
+  EXPECT_EQ(none.exit_status, 1);
+  EXPECT_EQ(none.err, "vornak-repair: tapes\\*.mov: No such file or directory\n");
+}
+#endif
+
 TEST_F(CliTest, RecursiveRepairsTheAviFilesOfAFolderInSortedOrder) {
   namespace fs = std::filesystem;
   const fs::path root = dir_.path() / "tapes";
