@@ -1,6 +1,5 @@
 // vornak-repair: the label repair for terminals and scripts.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "cli/file_report.h"
@@ -41,8 +40,7 @@ int main(int argc, char** argv) {
   const auto stopped = [] { return cli::StopSignal() != 0 || cli::StandardOutputFailed(); };
   for (const std::string& argument : options.files) {
     if (stopped()) break;
-    std::error_code ignored;
-    if (!options.recursive || !std::filesystem::is_directory(argument, ignored)) {
+    if (!options.recursive || !IsFolder(argument.c_str())) {
       handle(OpenRegularFileForUpdate(argument.c_str()), argument);
       continue;
     }

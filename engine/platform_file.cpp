@@ -216,6 +216,11 @@ OpenedFolder FolderAt(std::string path, bool refuse_links) {
 
 OpenedFolder OpenFolder(const char* path) { return FolderAt(path, false); }
 
+bool IsFolder(const char* path) {
+  const DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 OpenedFolder OpenSubfolder(const PlatformFolder& parent, const std::string& name) {
   return FolderAt(Joined(parent.handle().path, name), true);
 }
@@ -240,6 +245,13 @@ FolderListing ListFolder(const PlatformFolder& folder) {
   do {
     const std::string name = found.cFileName;
     if (name == "." || name == "..") continue;
+    // '?' stands where the code page holds no character for one of the
+    // name's (on a Windows that ignores the program's UTF-8 code page): no
+    // file has that name, so it is named as a failure, never passed on.
+    if (name.find('?') != std::string::npos) {
+      listing.unexamined.emplace_back(name, EILSEQ);
+      continue;
+    }
     FolderEntry entry{name, FolderEntry::Kind::kFile};
     // Links and junctions are not followed, as links are not elsewhere.
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
@@ -419,6 +431,11 @@ OpenedFile OpenRegularFileBelow(const PlatformFolder& folder, const std::string&
 }
 
 OpenedFolder OpenFolder(const char* path) { return AdoptFolder(::open(path, kFolderFlags)); }
+
+bool IsFolder(const char* path) {
+  struct stat info {};
+  return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 OpenedFolder OpenSubfolder(const PlatformFolder& parent, const std::string& name) {
   const int fd = ::openat(parent.handle().fd, name.c_str(), kFolderFlags | O_NOFOLLOW);

@@ -101,6 +101,10 @@ struct FolderListing {
   int error = 0;  // errno of a failure to read the folder itself
 };
 
+// True when `path` names a folder (through a link, too), read with the same
+// code page as every other call here.
+bool IsFolder(const char* path);
+
 // The folder a user named (a symbolic link to it is followed).
 OpenedFolder OpenFolder(const char* path);
 // A folder inside `parent`, never through a symbolic link or junction.

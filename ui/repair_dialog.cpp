@@ -1,7 +1,5 @@
 #include "ui/repair_dialog.h"
 
-#include <filesystem>
-#include <system_error>
 
 #include "build_settings.h"
 #include "engine/avi_folder.h"
@@ -145,8 +143,7 @@ void CRepairDialog::OnDropFiles(HDROP hDropInfo) {
 void CRepairDialog::AddToFileQueue(const CString& named) {
   // The queue holds full paths, as the file dialog gives them.
   const std::string path = vornak::AbsolutePath(named.str());
-  std::error_code ignored;
-  if (!std::filesystem::is_directory(path, ignored)) {
+  if (!vornak::IsFolder(path.c_str())) {
     m_fileList.AddString(path.c_str());
     return;
   }

@@ -174,6 +174,31 @@ TEST_F(CliTest, WildcardsExpandAsCmdUsersExpect) {
 }
 #endif
 
+TEST_F(CliTest, NamesOutsideAnyOneLegacyCodePageAreRepaired) {
+  // Built as bytes: these names are UTF-8, which is also the code page of
+  // the programs' (and these tests') narrow file calls on Windows.
+  const std::string separator(1, std::filesystem::path::preferred_separator);
+  const std::string folder = dir_.path().string() + separator + "Vid\xc3\xa9os";  // "Vidéos"
+  const std::string named =
+      dir_.path().string() + separator + "Ferien_\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.avi";
+  const std::string found =
+      folder + separator + "\xce\x9a\xce\xb1\xcf\x83\xce\xad\xcf\x84\xce\xb1.avi";  // Greek
+#ifdef _WIN32
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+#else
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+#endif
+  const std::string image = LabelImage(600, {{112, "DVSD"}});
+  WriteBytes(named, image);
+  WriteBytes(found, image);
+  const ProgramResult run = Repair({"-r", named, folder});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.out, Updated(1, named) + Updated(1, found));
+  EXPECT_EQ(ReadBytes(named).substr(112, 4), "dvsd");
+  EXPECT_EQ(ReadBytes(found).substr(112, 4), "dvsd");
+}
+
 TEST_F(CliTest, RecursiveRepairsTheAviFilesOfAFolderInSortedOrder) {
   namespace fs = std::filesystem;
   const fs::path root = dir_.path() / "tapes";
