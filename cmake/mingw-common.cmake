@@ -1,7 +1,11 @@
-# What both MinGW-w64 toolchains share. The POSIX-threads compilers, as
-# GoogleTest needs std::mutex; linked statically, so no winpthread DLL.
-set(CMAKE_C_COMPILER ${VORNAK_MINGW_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${VORNAK_MINGW_TRIPLE}-g++-posix)
+# What both MinGW-w64 toolchains share. The POSIX-threads compilers unless
+# the toolchain names others, as GoogleTest needs std::mutex; linked
+# statically, so no winpthread DLL.
+if(NOT VORNAK_MINGW_THREADS)
+  set(VORNAK_MINGW_THREADS posix)
+endif()
+set(CMAKE_C_COMPILER ${VORNAK_MINGW_TRIPLE}-gcc-${VORNAK_MINGW_THREADS})
+set(CMAKE_CXX_COMPILER ${VORNAK_MINGW_TRIPLE}-g++-${VORNAK_MINGW_THREADS})
 set(CMAKE_RC_COMPILER ${VORNAK_MINGW_TRIPLE}-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/${VORNAK_MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -16,3 +16,5 @@ done
 echo "== windows-x86 build"
 cmake --preset windows-x86 >/dev/null
 cmake --build --preset windows-x86
+tests/windows/xp_imports_test.sh i686-w64-mingw32-objdump \
+  build/windows-x86/cli/vornak-repair.exe build/windows-x86/ui/Vornak.exe
