@@ -2,7 +2,7 @@
 # Installs what is needed, builds Vornak and runs every test: once in the
 # normal build, once under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and once as a 64-bit Windows build under Wine. The 32-bit Windows build is
-# compiled and linked only.
+# compiled and linked, and its imports checked against Windows XP.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
