@@ -47,6 +47,35 @@ for clip in clip.avi named.avi "$long"; do
   printf '%0200d' 0 >> "$work/$clip"
 done
 label_of() { dd if="$work/$1" bs=1 skip=112 count=4 2>/dev/null; }
+# Waits on window state, never for a fixed time: true once the command is,
+# false if it is not within ten seconds.
+wait_for() {
+  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+visible() { xdotool search --onlyvisible --class . 2>/dev/null | sort; }
+# The first visible window that was not among $1, waiting for it.
+new_window() {
+  local id=""
+  for _ in $(seq 100); do
+    id=$(comm -13 <(echo "$1") <(visible) | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return; }
+    sleep 0.1
+  done
+}
+brighter_than() { awk -v b="$(log_brightness "$main")" -v t="$1" 'BEGIN { exit !(b > t) }'; }
+darker_than() { awk -v b="$(log_brightness "$main")" -v t="$1" 'BEGIN { exit !(b < t) }'; }
+focused_on() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+centre_of() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+}
+centred_over() {
+  local main_x main_y open_x open_y
+  read -r main_x main_y < <(centre_of "$2")
+  read -r open_x open_y < <(centre_of "$1")
+  [ $(( (open_x - main_x) ** 2 + (open_y - main_y) ** 2 )) -le 100 ]
+}
 
 "$wine_run" "$program" "Z:${work//\//\\}\\named.avi" "Z:${work//\//\\}\\$long" \
   </dev/null >/dev/null 2>&1 &
@@ -63,12 +92,13 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
 # The template's 318 by 206 units, whatever the font's base units.
 [ $((WIDTH * 206 * 100 / (HEIGHT * 318))) -ge 90 ] && [ $((WIDTH * 206 * 100 / (HEIGHT * 318))) -le 110 ] ||
   fail "main dialog ${WIDTH}x${HEIGHT} is not the template's shape"
-sleep 0.5
+wait_for brighter_than 0.999 || fail "the empty progress log is not painted white"
 blank=$(log_brightness "$main")
 
 
+before=$(visible)
 xdotool key alt+space
-sleep 1
+[ -n "$(new_window "$before")" ] || fail "Alt+Space opens no system menu"
 xdotool key Up Return
 about=$(window "About Vornak")
 [ -n "$about" ] || fail "Alt+Space and the last menu entry open no About box"
@@ -78,19 +108,13 @@ gone "$about" || fail "OK leaves the About box open"
 xdotool key Return   # the default button: "Select AVI's"
 open=$(window Open)
 [ -n "$open" ] || fail "Select AVI's opens no file dialog"
-centre_of() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  echo $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-}
-sleep 0.5
-read -r main_x main_y < <(centre_of "$main")
-read -r open_x open_y < <(centre_of "$open")
-[ $(( (open_x - main_x) ** 2 + (open_y - main_y) ** 2 )) -le 100 ] ||
-  fail "the file dialog's centre ($open_x, $open_y) is not the main dialog's ($main_x, $main_y)"
+wait_for centred_over "$open" "$main" ||
+  fail "the file dialog's centre ($(centre_of "$open")) is not the main dialog's ($(centre_of "$main"))"
 xdotool type --delay 20 "Z:${work//\//\\}\\clip.avi"
 xdotool key Return
 gone "$open" || fail "the file dialog stays"
-sleep 0.5
+# The keys go to the main dialog once it has the focus back.
+wait_for focused_on "$main" || true
 xdotool key Tab space  # from "Select AVI's" to "Go do it!"
 for _ in $(seq 50); do
   [ "$(label_of clip.avi)$(label_of named.avi)" = dvsddvsd ] && break
@@ -98,24 +122,16 @@ for _ in $(seq 50); do
 done
 [ "$(label_of clip.avi)" = dvsd ] || fail "the file chosen in the file dialog was not repaired"
 [ "$(label_of named.avi)" = dvsd ] || fail "the file named on the command line was not repaired"
-sleep 0.5
-reported=$(log_brightness "$main")
-awk -v before="$blank" -v after="$reported" 'BEGIN { exit !(before > 0.999 && after < before - 0.001) }' ||
-  fail "no report line in the progress log (brightness $blank, then $reported)"
+wait_for darker_than "$(awk -v b="$blank" 'BEGIN { print b - 0.001 }')" ||
+  fail "no report line in the progress log (brightness $blank, then $(log_brightness "$main"))"
 
 # The long name's report line (the first: 'c' before 'l' and 'n') is cut
 # off at the progress log's edge (9, 102, 244 by 58 units); hovering over
 # it shows it whole.
-visible() { xdotool search --onlyvisible --class . 2>/dev/null | sort; }
 before=$(visible)
 eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove $((X + 120 * WIDTH / 318)) $((Y + 106 * HEIGHT / 206))
-tip=""
-for _ in $(seq 30); do
-  tip=$(comm -13 <(echo "$before") <(visible) | head -n 1)
-  [ -n "$tip" ] && break
-  sleep 0.1
-done
+tip=$(new_window "$before")
 [ -n "$tip" ] || fail "no tooltip over the row cut off at the list's edge"
 eval "$(xdotool getwindowgeometry --shell "$tip")"
 [ "$WIDTH" -gt $((244 * 3 / 2)) ] || fail "the tooltip is only $WIDTH pixels wide"
