@@ -1,0 +1,43 @@
+# The Windows installer, vornak-VERSION-windows-ARCH.msi beside the zip in
+# the build folder, made in the normal build by wixl (Debian's msitools)
+# from packaging/vornak.wxs.in.
+find_program(VORNAK_WIXL wixl DOC "MSI compiler (Debian: wixl)")
+if(NOT VORNAK_WIXL)
+  message(STATUS "wixl not found: no Windows installer")
+  return()
+endif()
+
+# One upgrade code for every version of a build for one processor, so a
+# newer one replaces an older one; the components differ by processor too.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(VORNAK_MSI_ARCH x64)
+  set(VORNAK_MSI_WIN64 yes)
+  set(VORNAK_MSI_PROGRAM_FILES ProgramFiles64Folder)
+  set(VORNAK_MSI_UPGRADE_CODE 4C0B6F5E-2E0C-4F51-9D5A-6D2A5B6A9C11)
+  set(VORNAK_MSI_PROGRAMS_GUID 0E1D8A3C-7B1F-4C7E-9B3E-6C7A0D1E2F31)
+  set(VORNAK_MSI_MENU_GUID 5A2B7C1D-3E4F-4A6B-8C9D-0E1F2A3B4C51)
+  set(VORNAK_MSI_SENDTO_GUID 9F8E7D6C-5B4A-4392-8170-6F5E4D3C2B61)
+else()
+  set(VORNAK_MSI_ARCH x86)
+  set(VORNAK_MSI_WIN64 no)
+  set(VORNAK_MSI_PROGRAM_FILES ProgramFilesFolder)
+  set(VORNAK_MSI_UPGRADE_CODE 7D3E1A2B-9C8D-4E6F-A1B2-C3D4E5F60718)
+  set(VORNAK_MSI_PROGRAMS_GUID 1B2C3D4E-5F60-4718-9A0B-1C2D3E4F5A62)
+  set(VORNAK_MSI_MENU_GUID 2C3D4E5F-6071-4829-AB1C-2D3E4F5A6B73)
+  set(VORNAK_MSI_SENDTO_GUID 3D4E5F60-7182-493A-BC2D-3E4F5A6B7C84)
+endif()
+# wixl takes the files the script names relative to the build folder only.
+set(VORNAK_MSI_ICON vornak.ico)
+configure_file(res/vornak.ico ${PROJECT_BINARY_DIR}/vornak.ico COPYONLY)
+configure_file(packaging/vornak.wxs.in ${PROJECT_BINARY_DIR}/vornak.wxs @ONLY)
+
+set(VORNAK_MSI ${PROJECT_BINARY_DIR}/vornak-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR}.msi)
+add_custom_command(
+  OUTPUT ${VORNAK_MSI}
+  COMMAND ${VORNAK_WIXL} -a ${VORNAK_MSI_ARCH} -o ${VORNAK_MSI} ${PROJECT_BINARY_DIR}/vornak.wxs
+  DEPENDS ${PROJECT_BINARY_DIR}/vornak.wxs vornak vornak-repair ${PROJECT_BINARY_DIR}/README.txt
+          ${PROJECT_BINARY_DIR}/LICENSE.txt ${PROJECT_BINARY_DIR}/vornak.ico
+  WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+  COMMENT "Making the Windows installer"
+  VERBATIM)
+add_custom_target(vornak_installer ALL DEPENDS ${VORNAK_MSI})
