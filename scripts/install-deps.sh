@@ -14,7 +14,7 @@ test_packages=(
   dpkg-dev file lintian appstream desktop-file-utils man-db
   xvfb xdotool x11-utils imagemagick xauth time
   ffmpeg strace
-  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 wine64
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 wine64 wixl
 )
 
 packages=("${build_packages[@]}")
