@@ -39,6 +39,25 @@ class FileManagerTest : public ::testing::Test {
   }
   void TearDown() override { fw::InitApplication(theApp, "vornak"); }
 
+  // The program started with `arguments`, as InitInstance starts it: the
+  // file queue once the main dialog is up, and, if asked, while the
+  // disclaimer shows.
+  std::vector<std::string> QueueOfCommandLine(std::vector<std::string> arguments,
+                                              std::vector<std::string>* during_disclaimer = nullptr) {
+    fw::InitApplication(theApp, "vornak", std::move(arguments));
+    ScriptedDesktop desktop;
+    desktop.on_message_box = [&](CWnd* owner) {
+      if (during_disclaimer != nullptr) *during_disclaimer = Rows(owner->m_hWnd, IDC_FILE_LIST);
+    };
+    CRepairCommandLineInfo cmdInfo;
+    theApp.ParseCommandLine(cmdInfo);
+    CRepairDialog dialog;
+    dialog.m_filesToQueue = cmdInfo.m_files;
+    std::vector<std::string> rows;
+    RunModal(dialog, [&](fw::Window* main) { rows = Rows(main, IDC_FILE_LIST); });
+    return rows;
+  }
+
   // What the queue holds, in its order: the odd file and the AVI files of
   // the folder ('-' sorts before 's').
   std::vector<std::string> Expected() const {
@@ -51,33 +70,15 @@ class FileManagerTest : public ::testing::Test {
 };
 
 TEST_F(FileManagerTest, CommandLineFilesAreQueuedOnceTheDisclaimerIsConfirmed) {
-  fw::InitApplication(theApp, "vornak", {odd_, "-unknown", tapes_});
-  ScriptedDesktop desktop;
-  std::vector<std::string> queued_during_disclaimer = {"not asked"};
-  desktop.on_message_box = [&](CWnd* owner) {
-    queued_during_disclaimer = Rows(owner->m_hWnd, IDC_FILE_LIST);
-  };
-  CRepairCommandLineInfo cmdInfo;
-  theApp.ParseCommandLine(cmdInfo);
-  CRepairDialog dialog;
-  dialog.m_filesToQueue = cmdInfo.m_files;
-  std::vector<std::string> rows;
-  RunModal(dialog, [&](fw::Window* main) { rows = Rows(main, IDC_FILE_LIST); });
-  EXPECT_TRUE(queued_during_disclaimer.empty());
-  EXPECT_EQ(rows, Expected());
+  std::vector<std::string> during_disclaimer = {"not asked"};
+  EXPECT_EQ(QueueOfCommandLine({odd_, "-unknown", tapes_}, &during_disclaimer), Expected());
+  EXPECT_TRUE(during_disclaimer.empty());
 }
 
 TEST_F(FileManagerTest, RelativeNamesAreQueuedAsFullPaths) {
   const fs::path before = fs::current_path();
   fs::current_path(dir_.path());
-  fw::InitApplication(theApp, "vornak", {"tape-\xff\xe9.avi", "tapes"});
-  ScriptedDesktop desktop;
-  CRepairCommandLineInfo cmdInfo;
-  theApp.ParseCommandLine(cmdInfo);
-  CRepairDialog dialog;
-  dialog.m_filesToQueue = cmdInfo.m_files;
-  std::vector<std::string> rows;
-  RunModal(dialog, [&](fw::Window* main) { rows = Rows(main, IDC_FILE_LIST); });
+  const std::vector<std::string> rows = QueueOfCommandLine({"tape-\xff\xe9.avi", "tapes"});
   fs::current_path(before);
   EXPECT_EQ(rows, Expected());
 }
