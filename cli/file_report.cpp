@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cli/console_output.h"
 #include "cli/shell_quote.h"
 #include "engine/label_scan.h"
 #include "engine/report_line.h"
@@ -11,6 +12,7 @@ namespace vornak::cli {
 namespace {
 
 void PrintLine(std::FILE* to, const std::string& line) {
+  if (WriteToConsole(to, line + "\n")) return;
   std::fwrite(line.data(), 1, line.size(), to);
   std::fputc('\n', to);
 }

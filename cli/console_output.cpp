@@ -1,0 +1,34 @@
+#include "cli/console_output.h"
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+
+#include <string>
+#endif
+
+namespace vornak::cli {
+
+#ifdef _WIN32
+
+bool WriteToConsole(std::FILE* stream, std::string_view text) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  DWORD mode = 0;
+  if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) return false;
+  const int size = static_cast<int>(text.size());
+  const int wide_size = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(wide_size), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), wide_size);
+  // What the stream holds goes first, so the lines keep their order.
+  std::fflush(stream);
+  DWORD written = 0;
+  return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
+}
+
+#else
+
+bool WriteToConsole(std::FILE*, std::string_view) { return false; }
+
+#endif
+
+}  // namespace vornak::cli
