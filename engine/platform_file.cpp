@@ -179,23 +179,13 @@ OpenedFile OpenRegularFileForUpdate(const char* path) {
   return result;
 }
 
-OpenedFile OpenRegularFileBelow(const PlatformFolder& folder, const std::string& relative) {
-  OpenedFile failed;
-  std::string parent = folder.handle().path;
-  if (const std::size_t last = relative.rfind(kPathSeparator); last != std::string::npos) {
-    const OpenedFolder opened = OpenFolderBelow(folder, relative.substr(0, last));
-    if (opened.folder == nullptr) {
-      failed.failure = opened.error == ELOOP ? OpenFailure::kLink : OpenFailure::kCannotOpen;
-      failed.error = opened.error;
-      return failed;
-    }
-    parent = opened.folder->handle().path;
-  }
-  const std::string path = Joined(parent, relative.substr(relative.rfind(kPathSeparator) + 1));
+OpenedFile OpenRegularFileIn(const PlatformFolder& folder, const std::string& name) {
+  const std::string path = Joined(folder.handle().path, name);
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    failed.failure = OpenFailure::kLink;
-    return failed;
+    OpenedFile link;
+    link.failure = OpenFailure::kLink;
+    return link;
   }
   return OpenRegularFileForUpdate(path.c_str());
 }
@@ -417,17 +407,8 @@ FolderEntry::Kind KindOf(mode_t mode) {
 
 OpenedFile OpenRegularFileForUpdate(const char* path) { return OpenChecked(AT_FDCWD, path, true); }
 
-OpenedFile OpenRegularFileBelow(const PlatformFolder& folder, const std::string& relative) {
-  const std::size_t last = relative.rfind(kPathSeparator);
-  if (last == std::string::npos) return OpenChecked(folder.handle().fd, relative.c_str(), false);
-  const OpenedFolder parent = OpenFolderBelow(folder, relative.substr(0, last));
-  if (parent.folder == nullptr) {
-    OpenedFile failed;
-    failed.failure = parent.error == ELOOP ? OpenFailure::kLink : OpenFailure::kCannotOpen;
-    failed.error = parent.error;
-    return failed;
-  }
-  return OpenChecked(parent.folder->handle().fd, relative.c_str() + last + 1, false);
+OpenedFile OpenRegularFileIn(const PlatformFolder& folder, const std::string& name) {
+  return OpenChecked(folder.handle().fd, name.c_str(), false);
 }
 
 OpenedFolder OpenFolder(const char* path) { return AdoptFolder(::open(path, kFolderFlags)); }
@@ -567,6 +548,21 @@ std::int64_t PlatformFile::SizeWhenOpened() const { return handle_->size; }
 PlatformFolder::PlatformFolder(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
 
 FileIdentity PlatformFolder::identity() const { return handle_->identity; }
+
+// Shared by both systems: the folder part through OpenFolderBelow, then
+// the file itself in the folder reached.
+OpenedFile OpenRegularFileBelow(const PlatformFolder& folder, const std::string& relative) {
+  const std::size_t last = relative.rfind(kPathSeparator);
+  if (last == std::string::npos) return OpenRegularFileIn(folder, relative);
+  const OpenedFolder parent = OpenFolderBelow(folder, relative.substr(0, last));
+  if (parent.folder == nullptr) {
+    OpenedFile failed;
+    failed.failure = parent.error == ELOOP ? OpenFailure::kLink : OpenFailure::kCannotOpen;
+    failed.error = parent.error;
+    return failed;
+  }
+  return OpenRegularFileIn(*parent.folder, relative.substr(last + 1));
+}
 
 // Shared by both systems: one component after another, none a link.
 OpenedFolder OpenFolderBelow(const PlatformFolder& root, const std::string& relative) {

@@ -43,6 +43,8 @@ OpenedFile OpenRegularFileForUpdate(const char* path);
 // kPathSeparator), reached through no symbolic link at the moment of the
 // open, however the tree changed since it was listed.
 OpenedFile OpenRegularFileBelow(const PlatformFolder& folder, const std::string& relative);
+// The same for the file `name` directly in `folder`, itself no link.
+OpenedFile OpenRegularFileIn(const PlatformFolder& folder, const std::string& name);
 
 class PlatformFile final : public LabelFile {
  public:
