@@ -8,17 +8,9 @@
 set -euo pipefail
 program=$1
 wine_run=$2
-# Wine's desktop process keeps the display it was started on: stop the
-# prefix's server before and after, so it starts on ours and leaves with it.
-wine_server=$(dirname "$wine_run")/wine-server.sh
-"$wine_server" stop
+# Run on a display of its own (tests/support/with_wine_display.sh).
 work=$(mktemp -d)
-number=$work/display
-Xvfb -displayfd 3 -screen 0 1024x700x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill ${app:-} 2>/dev/null || true; "$wine_server" stop; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$number")"
+trap 'kill ${app:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; import -window root "$work/../vornak-wine-failure.png" 2>/dev/null || true; exit 1; }
 
 source "$(dirname "$0")/../support/x_windows.sh"

@@ -1,0 +1,164 @@
+// The dialogs over the real Win32 dialog manager: the main dialog built
+// from its template, its system-menu entry, and messages reaching the
+// handlers of the message map with their answers.
+#include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, which they build on.
+#include <shellapi.h>
+#include <shlobj.h>  // DROPFILES
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "main_dialog_steps.h"
+#include "window_script.h"
+#include "resource.h"
+#include "support/label_fixture.h"
+#include "support/temp_dir.h"
+#include "ui/repair_app.h"
+#include "ui/repair_dialog.h"
+
+namespace vornak::testing {
+namespace {
+
+// A drop of `paths` from the file manager, as the shell packs one.
+HDROP DropOf(const std::vector<std::string>& paths) {
+  std::string names;
+  for (const std::string& path : paths) names += path + '\0';
+  names += '\0';
+  const HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(), names.size());
+  GlobalUnlock(memory);
+  return static_cast<HDROP>(memory);
+}
+
+TEST(Win32Dialog, MainDialogIsBuiltFromItsTemplate) {
+  struct Control {
+    int id;
+    const char* system_class;
+    RECT units;  // left, top, width, height in dialog units
+  };
+  const Control controls[] = {
+      {IDC_SELECT_FILES, "Button", {261, 15, 49, 13}},
+      {IDOK, "Button", {261, 30, 50, 14}},
+      {IDCANCEL, "Button", {261, 46, 50, 14}},
+      {IDC_HOME_PAGE_LINK, "Button", {5, 185, 298, 12}},
+      {IDC_FILE_LIST, "ListBox", {10, 14, 243, 69}},
+      {IDC_PROGRESS_LIST, "ListBox", {9, 102, 244, 58}},
+      {IDC_VENDOR_ICON, "Static", {274, 118, 21, 20}},
+  };
+  WindowScript script({ConfirmDisclaimer, [&](HWND top) {
+                         if (!IsMainDialog(top)) return false;
+                         EXPECT_EQ(WindowText(top), "Vornak");
+                         EXPECT_EQ(ClassOf(top), "#32770");
+                         RECT size{0, 0, 318, 206};
+                         MapDialogRect(top, &size);
+                         RECT client;
+                         GetClientRect(top, &client);
+                         EXPECT_EQ(client.right, size.right);
+                         EXPECT_EQ(client.bottom, size.bottom);
+                         for (const Control& c : controls) {
+                           SCOPED_TRACE(c.id);
+                           const HWND control = GetDlgItem(top, c.id);
+                           EXPECT_NE(control, nullptr);
+                           if (control == nullptr) continue;
+                           EXPECT_EQ(ClassOf(control), c.system_class);
+                           RECT expected{c.units.left, c.units.top, c.units.left + c.units.right,
+                                         c.units.top + c.units.bottom};
+                           MapDialogRect(top, &expected);
+                           RECT placed;
+                           GetWindowRect(control, &placed);
+                           MapWindowPoints(nullptr, top, reinterpret_cast<POINT*>(&placed), 2);
+                           EXPECT_EQ(placed.left, expected.left);
+                           EXPECT_EQ(placed.top, expected.top);
+                         }
+                         EXPECT_NE(GetWindowLongA(GetDlgItem(top, IDC_FILE_LIST), GWL_STYLE) &
+                                       LBS_SORT,
+                                   0);
+                         PostMessageA(top, WM_COMMAND, IDCANCEL, 0);
+                         return true;
+                       }});
+  CRepairDialog dialog;
+  std::size_t left = 0;
+  EXPECT_EQ(script.Play([&] { return dialog.DoModal(); }, left), IDCANCEL);
+  EXPECT_EQ(left, 0u);
+}
+
+TEST(Win32Dialog, SystemMenuOpensTheAboutBox) {
+  bool about_shown = false;
+  HWND main = nullptr;
+  WindowScript script(
+      {ConfirmDisclaimer,
+       [&](HWND top) {
+         if (!IsMainDialog(top)) return false;
+         main = top;
+         const HMENU menu = GetSystemMenu(top, FALSE);
+         char text[64] = "";
+         EXPECT_GT(GetMenuStringA(menu, IDM_ABOUT, text, sizeof text, MF_BYCOMMAND), 0);
+         EXPECT_STREQ(text, "&About Vornak...");
+         PostMessageA(top, WM_SYSCOMMAND, IDM_ABOUT, 0);
+         return true;
+       },
+       [&](HWND top) {
+         if (top == main) return false;
+         about_shown = WindowText(top) == "About Vornak" && GetWindow(top, GW_OWNER) == main;
+         PostMessageA(top, WM_COMMAND, IDOK, 0);
+         return true;
+       },
+       [&](HWND top) {
+         if (top != main) return false;
+         PostMessageA(top, WM_COMMAND, IDCANCEL, 0);
+         return true;
+       }});
+  CRepairDialog dialog;
+  theApp.m_pMainWnd = &dialog;  // as the application object runs it
+  std::size_t left = 0;
+  EXPECT_EQ(script.Play([&] { return dialog.DoModal(); }, left), IDCANCEL);
+  EXPECT_EQ(left, 0u);
+  EXPECT_TRUE(about_shown) << "no About box owned by the main dialog";
+}
+
+TEST(Win32Dialog, MessagesReachTheirHandlersWithTheirAnswers) {
+  TempDir dir;
+  const std::string image = LabelImage(400, {{100, "DVSD"}, {300, "DVSD"}});
+  WriteBytes(dir.File("tape.avi"), image);
+  std::filesystem::create_directory(dir.path() / "more");
+  WriteBytes((dir.path() / "more" / "b.avi").string(), image);
+  WriteBytes((dir.path() / "more" / "notes.txt").string(), "DVSD");
+  const std::string tape = dir.File("tape.avi");
+  const std::string folder_file = (dir.path() / "more" / "b.avi").string();
+
+  std::vector<std::string> queued, log;
+  LRESULT drag_icon = 0;
+  WindowScript script({ConfirmDisclaimer, [&](HWND top) {
+                         if (!IsMainDialog(top)) return false;
+                         // Answered by the handler itself, not through the
+                         // dialog procedure's result field.
+                         drag_icon = SendMessageA(top, WM_QUERYDRAGICON, 0, 0);
+                         SendMessageA(top, WM_DROPFILES,
+                                      reinterpret_cast<WPARAM>(DropOf({tape, dir.File("more")})), 0);
+                         queued = Rows(top, IDC_FILE_LIST);
+                         // "Go do it!" through the button's own click.
+                         SendMessageA(GetDlgItem(top, IDOK), BM_CLICK, 0, 0);
+                         log = Rows(top, IDC_PROGRESS_LIST);
+                         PostMessageA(top, WM_COMMAND, IDCANCEL, 0);
+                         return true;
+                       }});
+  CRepairDialog dialog;
+  std::size_t left = 0;
+  EXPECT_EQ(script.Play([&] { return dialog.DoModal(); }, left), IDCANCEL);
+  EXPECT_EQ(left, 0u);
+  EXPECT_EQ(drag_icon, reinterpret_cast<LRESULT>(LoadIconA(GetModuleHandleA(nullptr),
+                                                           MAKEINTRESOURCEA(IDI_PROGRAM_ICON))));
+  EXPECT_EQ(queued, (std::vector<std::string>{folder_file, tape}));
+  EXPECT_EQ(log, (std::vector<std::string>{"Updated 2 DVSD->dvsd in " + folder_file,
+                                           "Updated 2 DVSD->dvsd in " + tape}));
+  EXPECT_EQ(ReadBytes(tape), WithRepairedLabels(image, {100, 300}));
+  EXPECT_EQ(ReadBytes(dir.File("more/notes.txt")), "DVSD") << "only AVI files are queued";
+}
+
+}  // namespace
+}  // namespace vornak::testing

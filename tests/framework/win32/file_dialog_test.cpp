@@ -1,0 +1,85 @@
+// CFileDialog over the system's GetOpenFileName: names typed into the real
+// dialog come back as full paths through the walk, whatever the size of
+// the program's buffer, and a cancelled dialog gives nothing.
+#include "framework/file_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "window_script.h"
+
+namespace vornak::testing {
+namespace {
+
+struct Chosen {
+  INT_PTR result = 0;
+  std::vector<std::string> walked;
+  std::string buffer;  // the program's buffer, guard included
+};
+
+// Opens the dialog in `folder`, types `typed` where the focus is (the name
+// field) and presses OK, or cancels if `typed` is empty.
+Chosen TypeIntoTheSystemDialog(const std::string& folder, const std::string& typed,
+                               DWORD buffer_length) {
+  WindowScript script({[&](HWND top) {
+    const HWND focus = GetFocus();
+    if (focus == nullptr || !IsChild(top, focus)) return false;
+    if (typed.empty()) {
+      PostMessageA(top, WM_COMMAND, IDCANCEL, 0);
+    } else {
+      SetWindowTextA(focus, typed.c_str());
+      PostMessageA(top, WM_COMMAND, IDOK, 0);
+    }
+    return true;
+  }});
+  CFileDialog dialog(TRUE, ".avi", nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT,
+                     "AVI files|*.AVI||");
+  Chosen chosen;
+  chosen.buffer.assign(buffer_length + 4, 'G');
+  dialog.m_ofn.lpstrFile = chosen.buffer.data();
+  dialog.m_ofn.nMaxFile = buffer_length;
+  dialog.m_ofn.lpstrFile[0] = '\0';
+  dialog.m_ofn.lpstrInitialDir = folder.c_str();
+  std::size_t left = 0;
+  chosen.result = script.Play([&] { return dialog.DoModal(); }, left);
+  EXPECT_EQ(left, 0u) << "no file dialog with a focused field came up";
+  for (POSITION pos = dialog.GetStartPosition(); pos != nullptr;) {
+    chosen.walked.push_back(dialog.GetNextPathName(pos).str());
+  }
+  return chosen;
+}
+
+TEST(Win32FileDialog, WalksWhatWasTypedAsFullPaths) {
+  TempDir dir;
+  for (const char* name : {"a.avi", "b.avi", "tape.avi"}) WriteBytes(dir.File(name), "");
+  const std::string folder = dir.path().string();
+  struct Case {
+    std::string typed;
+    std::vector<std::string> walked;
+  };
+  const Case cases[] = {
+      {"tape.avi", {dir.File("tape.avi")}},
+      {"\"a.avi\" \"b.avi\"", {dir.File("a.avi"), dir.File("b.avi")}},
+      {"tape", {dir.File("tape.avi")}},  // the default extension is added
+      {"", {}},                                // cancelled
+  };
+  for (DWORD length : {DWORD{1024}, DWORD{16}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed + " into " + std::to_string(length) + " characters");
+      const Chosen chosen = TypeIntoTheSystemDialog(folder, c.typed, length);
+      EXPECT_EQ(chosen.result, c.typed.empty() ? IDCANCEL : IDOK);
+      EXPECT_EQ(chosen.walked, c.walked);
+      EXPECT_EQ(chosen.buffer.substr(length), "GGGG") << "the buffer is never overrun";
+      if (c.walked.size() == 1 && c.walked.front().size() < length) {
+        EXPECT_STREQ(chosen.buffer.c_str(), c.walked.front().c_str());
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vornak::testing

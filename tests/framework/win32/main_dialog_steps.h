@@ -1,0 +1,36 @@
+// Steps and reads that the Win32 tests share when they run the main dialog.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "resource.h"
+
+namespace vornak::testing {
+
+inline bool IsMainDialog(HWND top) { return GetDlgItem(top, IDC_FILE_LIST) != nullptr; }
+
+// Confirms the disclaimer, which comes before the main dialog.
+inline bool ConfirmDisclaimer(HWND top) {
+  if (IsMainDialog(top)) return false;
+  PostMessageA(top, WM_COMMAND, IDOK, 0);
+  return true;
+}
+
+// The rows of the dialog's list box `id`, read straight from the system.
+inline std::vector<std::string> Rows(HWND dialog, int id) {
+  const HWND list = GetDlgItem(dialog, id);
+  std::vector<std::string> rows;
+  const auto count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    std::string row(static_cast<std::size_t>(SendMessageA(list, LB_GETTEXTLEN, i, 0)) + 1, '\0');
+    row.resize(static_cast<std::size_t>(
+        SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(row.data()))));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+}  // namespace vornak::testing
