@@ -5,17 +5,14 @@
 #   bench/wine_batch_bench.sh build/windows/ui/Vornak.exe \
 #       build/windows/cli/vornak-repair.exe cmake/wine-run.sh [FILES]
 set -euo pipefail
-program=$1 repair=$2 wine_run=$3 files=${4:-1000}
 here=$(cd "$(dirname "$0")" && pwd)
-wine_server=$here/../cmake/wine-server.sh
-[ -x "$wine_server" ] || wine_server=$(dirname "$wine_run")/wine-server.sh
-"$wine_server" stop
+if [ "${VORNAK_ON_OWN_DISPLAY:-}" != yes ]; then
+  VORNAK_ON_OWN_DISPLAY=yes exec "$here/../tests/support/with_wine_display.sh" \
+    "$here/../cmake/wine-server.sh" "$0" "$@"
+fi
+program=$1 repair=$2 wine_run=$3 files=${4:-1000}
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1024x700x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill ${app:-} 2>/dev/null || true; "$wine_server" stop; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/display")"
+trap 'kill ${app:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 source "$here/../tests/support/x_windows.sh"
 
 # Captures of 600 bytes with a label at 112.

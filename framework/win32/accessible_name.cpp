@@ -5,10 +5,24 @@
 
 #include <string>
 
+#include "framework/win32/com_apartment.h"
+
 namespace fw {
 namespace {
 
+constexpr char kNameProperty[] = "fw.accname";
+
+// What a named control keeps: its own window procedure, its name, and
+// whether the service holds the name yet.
+struct PendingName {
+  WNDPROC control_procedure = nullptr;
+  std::string name;
+  bool asked = false;
+  bool given = false;
+};
+
 IAccPropServices* AnnotationService() {
+  JoinComApartment();
   IAccPropServices* service = nullptr;
   if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
                               IID_IAccPropServices, reinterpret_cast<void**>(&service)))) {
@@ -17,37 +31,64 @@ IAccPropServices* AnnotationService() {
   return service;
 }
 
-std::wstring Widen(LPCSTR text) {
-  const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+std::wstring Widen(const std::string& text) {
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
   if (length <= 0) return {};
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), length);
+  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), length);
   wide.pop_back();  // the terminator the count included
   return wide;
 }
 
-}  // namespace
-
-bool SetAccessibleName(HWND control, LPCSTR name) {
-  if (control == nullptr || name == nullptr) return false;
+bool GiveName(HWND control, const std::string& name) {
   IAccPropServices* service = AnnotationService();
   if (service == nullptr) return false;
-  const HRESULT result =
-      service->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                              PROPID_ACC_NAME, Widen(name).c_str());
+  const HRESULT result = service->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT),
+                                                 CHILDID_SELF, PROPID_ACC_NAME, Widen(name).c_str());
   service->Release();
   return SUCCEEDED(result);
 }
 
-void ClearAccessibleNames(const std::vector<HWND>& controls) {
-  if (controls.empty()) return;
+// Annotations outlive the window unless taken back before it goes.
+void TakeNameBack(HWND control) {
   IAccPropServices* service = AnnotationService();
   if (service == nullptr) return;
   const MSAAPROPID name = PROPID_ACC_NAME;
-  for (HWND control : controls) {
-    service->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &name, 1);
-  }
+  service->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &name, 1);
   service->Release();
+}
+
+LRESULT CALLBACK ControlProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* pending = static_cast<PendingName*>(GetPropA(control, kNameProperty));
+  const WNDPROC original = pending->control_procedure;
+  if (message == WM_GETOBJECT && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT) &&
+      !pending->asked) {
+    // Before the control's own answer, which the client's object reads
+    // the annotation through.
+    pending->asked = true;
+    pending->given = GiveName(control, pending->name);
+  } else if (message == WM_NCDESTROY) {
+    if (pending->given) TakeNameBack(control);
+    SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    RemovePropA(control, kNameProperty);
+    delete pending;
+  }
+  return CallWindowProcA(original, control, message, wParam, lParam);
+}
+
+}  // namespace
+
+void NameOnRequest(HWND control, LPCSTR name) {
+  if (control == nullptr || name == nullptr) return;
+  if (auto* pending = static_cast<PendingName*>(GetPropA(control, kNameProperty))) {
+    pending->name = name;
+    pending->asked = false;
+    return;
+  }
+  auto* pending = new PendingName{nullptr, name};
+  SetPropA(control, kNameProperty, pending);
+  pending->control_procedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProcedure)));
 }
 
 }  // namespace fw

@@ -1,17 +1,16 @@
 // Inside the framework: screen-reader names for controls, through the
-// system's own annotation service (oleacc), so that no control has to be
-// subclassed to answer for itself.
+// system's own annotation service (oleacc), so that no control has to
+// answer for itself. The name is given when an accessibility client first
+// asks the control for its object; only then are COM and the service
+// loaded, which most runs of the program never need.
 #pragma once
-
-#include <vector>
 
 #include "framework/win_defs.h"
 
 namespace fw {
 
-bool SetAccessibleName(HWND control, LPCSTR name);
-
-// Annotations outlive the window unless taken back before it goes.
-void ClearAccessibleNames(const std::vector<HWND>& controls);
+// Names `control` for screen readers from the first request on, for the
+// life of the control.
+void NameOnRequest(HWND control, LPCSTR name);
 
 }  // namespace fw

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "framework/win32/accessible_name.h"
 #include "framework/win32/centre.h"
 #include "framework/win32/row_tips.h"
 #include "framework/win32/wnd_state.h"
@@ -46,7 +45,6 @@ struct DialogProcedure {
     }
     auto* dialog = reinterpret_cast<CDialog*>(GetWindowLongPtr(window, DWLP_USER));
     if (dialog == nullptr) return FALSE;
-    if (message == WM_DESTROY) fw::ClearAccessibleNames(std::exchange(dialog->System().named_controls, {}));
     // Handlers may send messages of their own; each keeps its own answer.
     const bool outer = std::exchange(dialog->System().default_processing, false);
     const LRESULT result = dialog->WindowProc(message, wParam, lParam);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/win32/centre.h"
+#include "framework/win32/com_apartment.h"
 #include "framework/wnd.h"
 
 namespace {
@@ -46,6 +47,8 @@ INT_PTR CFileDialog::DoModal() {
   request.hwndOwner = parent_ != nullptr ? parent_->m_hWnd : nullptr;
   request.Flags |= OFN_EXPLORER | OFN_ENABLEHOOK;
   request.lpfnHook = CentringHook;
+  // The dialog shows the shell's namespace, whose extensions are COM objects.
+  fw::JoinComApartment();
   if (!GetOpenFileName(&request)) {
     result_.clear();
     return IDCANCEL;

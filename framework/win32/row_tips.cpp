@@ -48,7 +48,22 @@ std::string CutOffText(HWND list, int row) {
   return extent.cx + 2 > client.right - client.left ? text : std::string();
 }
 
+// Made when a row first needs it: most lists never cut a row off.
+HWND CreateTooltip(HWND list) {
+  INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&classes);
+  const HWND tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                                       WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, list, nullptr,
+                                       GetModuleHandleA(nullptr), nullptr);
+  if (tooltip == nullptr) return nullptr;
+  TOOLINFOA tool = Tool(list, const_cast<char*>(""));
+  SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  return tooltip;
+}
+
 void Hide(RowTips& tips, HWND list) {
+  if (tips.tooltip == nullptr) return;
   TOOLINFOA tool = Tool(list);
   SendMessageA(tips.tooltip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
   tips.row = -1;
@@ -63,6 +78,8 @@ void ShowRowUnderMouse(RowTips& tips, HWND list, LPARAM at) {
     Hide(tips, list);
     return;
   }
+  if (tips.tooltip == nullptr) tips.tooltip = CreateTooltip(list);
+  if (tips.tooltip == nullptr) return;
   tips.row = row;
   TOOLINFOA tool = Tool(list, text.data());
   SendMessageA(tips.tooltip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
@@ -101,7 +118,7 @@ LRESULT CALLBACK ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lP
     case WM_NCDESTROY:
       SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
       RemovePropA(list, kTipsProperty);
-      DestroyWindow(tips->tooltip);
+      if (tips->tooltip != nullptr) DestroyWindow(tips->tooltip);
       delete tips;
       break;
     default:
@@ -115,16 +132,7 @@ LRESULT CALLBACK ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lP
 void AddRowTipsToListBoxes(HWND dialog) { EnumChildWindows(dialog, AddToListBox, 0); }
 
 void AddRowTips(HWND list) {
-  INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES};
-  InitCommonControlsEx(&classes);
-  const HWND tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
-                                       WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, list, nullptr,
-                                       GetModuleHandleA(nullptr), nullptr);
-  if (tooltip == nullptr) return;
-  TOOLINFOA tool = Tool(list, const_cast<char*>(""));
-  SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-  auto* tips = new RowTips{nullptr, tooltip, -1};
+  auto* tips = new RowTips{nullptr, nullptr, -1};
   SetPropA(list, kTipsProperty, tips);
   tips->list_procedure = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListProcedure)));

@@ -5,14 +5,18 @@
 #include <string>
 
 #include "framework/cstring.h"
+#include "framework/win32/com_apartment.h"
 #include "framework/string_resource.h"
 
 // The program runs as one modal dialog; there is no loop of our own.
 int CWinApp::Run() { return ExitInstance(); }
 
 // Icons loaded from the module are shared by the system: nothing to free.
-// Windows keeps the application's icons and windows itself.
-struct CWinApp::SystemState {};
+// Windows keeps the application's icons and windows itself; the
+// application records whether its thread joined COM.
+struct CWinApp::SystemState {
+  bool in_com_apartment = false;
+};
 
 CWinApp::SystemState& CWinApp::System() {
   if (!system_) system_ = std::make_shared<SystemState>();
@@ -34,12 +38,23 @@ int RunApplication(int argc, char** argv) {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   char executable[MAX_PATH] = "";
   GetModuleFileName(nullptr, executable, MAX_PATH);
-  // The shell, the file dialog and the accessibility services are COM
-  // objects, which want the thread in a single-threaded apartment.
-  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   const int result = StartApplication(executable, argc, argv);
-  if (SUCCEEDED(com)) CoUninitialize();
+  LeaveComApartment();
   return result;
+}
+
+void JoinComApartment() {
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr || app->System().in_com_apartment) return;
+  app->System().in_com_apartment =
+      SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+}
+
+void LeaveComApartment() {
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr || !app->System().in_com_apartment) return;
+  CoUninitialize();
+  app->System().in_com_apartment = false;
 }
 
 }  // namespace fw

@@ -54,6 +54,5 @@ int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
 void CWnd::DragAcceptFiles(BOOL bAccept) { ::DragAcceptFiles(m_hWnd, bAccept); }
 
 void CWnd::SetDlgItemAccessibleName(int nID, LPCTSTR lpszName) {
-  const HWND control = ::GetDlgItem(m_hWnd, nID);
-  if (fw::SetAccessibleName(control, lpszName)) System().named_controls.push_back(control);
+  fw::NameOnRequest(::GetDlgItem(m_hWnd, nID), lpszName);
 }

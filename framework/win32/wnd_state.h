@@ -2,7 +2,6 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "framework/menu.h"
 #include "framework/wnd.h"
@@ -10,5 +9,4 @@
 struct CWnd::SystemState {
   std::unique_ptr<CMenu> system_menu;  // GetSystemMenu's handle object
   bool default_processing = false;     // the message goes on to the system
-  std::vector<HWND> named_controls;    // their names go with the window
 };

@@ -6,7 +6,9 @@ objdump=$1
 shift
 status=0
 for program in "$@"; do
-  for dll in $("$objdump" -p "$program" | sed -n 's/^\s*DLL Name: //p'); do
+  # With those loaded late (delay imports), which only the link map names.
+  delayed=$( { grep -o 'lib[A-Za-z0-9]*_delay\.a(' "$program.map" 2>/dev/null || true; } | sed 's/^lib//; s/_delay.a($/.dll/' | sort -u)
+  for dll in $("$objdump" -p "$program" | sed -n 's/^\s*DLL Name: //p') $delayed; do
     case "${dll,,}" in
       kernel32.dll | msvcrt.dll | user32.dll | gdi32.dll | comdlg32.dll | shell32.dll | \
         advapi32.dll | comctl32.dll | ole32.dll | oleacc.dll) ;;

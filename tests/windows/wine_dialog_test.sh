@@ -75,6 +75,12 @@ app=$!
 
 disclaimer=$(window Vornak)
 [ -n "$disclaimer" ] || fail "no disclaimer"
+# The shell and the file dialog (with the printing system behind it) are
+# loaded when first needed, not at start.
+loaded() { grep -qi "/$1\$" "/proc/$app/maps"; }
+for dll in shell32.dll comdlg32.dll; do
+  loaded $dll && fail "$dll is loaded at start"
+done
 [ "$(titled Vornak | wc -l)" -eq 1 ] || fail "the main dialog shows before the disclaimer is confirmed"
 xdotool key --window "$disclaimer" Return
 gone "$disclaimer" || fail "the disclaimer stays"
@@ -86,6 +92,7 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
   fail "main dialog ${WIDTH}x${HEIGHT} is not the template's shape"
 wait_for brighter_than 0.999 || fail "the empty progress log is not painted white"
 blank=$(log_brightness "$main")
+loaded comdlg32.dll && fail "the file dialog's DLL is loaded before the file dialog"
 
 
 before=$(visible)
@@ -100,6 +107,7 @@ gone "$about" || fail "OK leaves the About box open"
 xdotool key Return   # the default button: "Select AVI's"
 open=$(window Open)
 [ -n "$open" ] || fail "Select AVI's opens no file dialog"
+loaded comdlg32.dll || fail "the file dialog shows without comdlg32.dll mapped: is this the program's process?"
 wait_for centred_over "$open" "$main" ||
   fail "the file dialog's centre ($(centre_of "$open")) is not the main dialog's ($(centre_of "$main"))"
 xdotool type --delay 20 "Z:${work//\//\\}\\clip.avi"

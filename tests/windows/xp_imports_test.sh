@@ -28,9 +28,17 @@ missing_on_xp=(
   TaskDialog TaskDialogIndirect SHGetKnownFolderPath SHCreateItemFromParsingName
   ChangeWindowMessageFilter ChangeWindowMessageFilterEx
 )
+# The functions a link map shows taken from a delay-load library, without
+# 32-bit decoration.
+delay_imports() {
+  { grep -A1 '_delay\.a(' "$1" || true; } | sed -nE 's/.*\(_{1,2}imp_(.*)\)$/\1/p' | sed -E 's/^_(.*)@[0-9]+$/\1/'
+}
 status=0
 for program in "$@"; do
   imports=$("$objdump" -p "$program" | awk '/^[[:space:]]+[0-9a-f]+[[:space:]]+[0-9]+[[:space:]]+[A-Za-z_]/ { print $3 }')
+  # Functions loaded late (delay imports) are named only in the link map.
+  [ -f "$program.map" ] || { echo "no link map beside $program"; status=1; continue; }
+  imports+=$'\n'$(delay_imports "$program.map")
   [ -n "$imports" ] || { echo "no imports read from $program"; status=1; continue; }
   for function in "${missing_on_xp[@]}"; do
     if grep -qx "$function" <<<"$imports"; then

@@ -6,13 +6,16 @@
 // After windows.h, which they build on.
 #include <shellapi.h>
 #include <shlobj.h>  // DROPFILES
+#include <oleacc.h>
 
 #include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "main_dialog_steps.h"
 #include "window_script.h"
+#include "build_settings.h"
 #include "resource.h"
 #include "support/label_fixture.h"
 #include "support/temp_dir.h"
@@ -158,6 +161,69 @@ TEST(Win32Dialog, MessagesReachTheirHandlersWithTheirAnswers) {
                                            "Updated 2 DVSD->dvsd in " + tape}));
   EXPECT_EQ(ReadBytes(tape), WithRepairedLabels(image, {100, 300}));
   EXPECT_EQ(ReadBytes(dir.File("more/notes.txt")), "DVSD") << "only AVI files are queued";
+}
+
+// Whether the system's annotation service takes a name at all: asked with
+// the name the icon already has, so nothing changes.
+bool AnnotationsAreKept(HWND icon) {
+  IAccPropServices* service = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_IAccPropServices, reinterpret_cast<void**>(&service)))) {
+    return false;
+  }
+  const HRESULT result = service->SetHwndPropStr(icon, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                                 PROPID_ACC_NAME, L"" VORNAK_VENDOR_HOST);
+  service->Release();
+  return SUCCEEDED(result);
+}
+
+// The vendor icon's name for screen readers: nothing of the accessibility
+// services is loaded until a client asks the icon for its object.
+TEST(Win32Dialog, IconIsNamedOnlyOnceAScreenReaderAsks) {
+  bool loaded_before = true, loaded_after = false, annotations_kept = false;
+  std::wstring name;
+  WindowScript script({ConfirmDisclaimer, [&](HWND top) {
+                         if (!IsMainDialog(top)) return false;
+                         loaded_before = GetModuleHandleA("oleacc.dll") != nullptr;
+                         const HWND icon = GetDlgItem(top, IDC_VENDOR_ICON);
+                         // What AccessibleObjectFromWindow sends first.
+                         SendMessageA(icon, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+                         const HMODULE oleacc = GetModuleHandleA("oleacc.dll");
+                         loaded_after = oleacc != nullptr;
+                         using FromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+                         const auto from_window = reinterpret_cast<FromWindow>(reinterpret_cast<void*>(
+                             GetProcAddress(oleacc, "AccessibleObjectFromWindow")));
+                         IAccessible* object = nullptr;
+                         if (from_window != nullptr &&
+                             SUCCEEDED(from_window(icon, static_cast<DWORD>(OBJID_CLIENT),
+                                                   IID_IAccessible,
+                                                   reinterpret_cast<void**>(&object)))) {
+                           VARIANT self;
+                           self.vt = VT_I4;
+                           self.lVal = CHILDID_SELF;
+                           BSTR text = nullptr;
+                           if (SUCCEEDED(object->get_accName(self, &text)) && text != nullptr) {
+                             name = text;
+                             SysFreeString(text);
+                           }
+                           object->Release();
+                         }
+                         annotations_kept = AnnotationsAreKept(icon);
+                         PostMessageA(top, WM_COMMAND, IDCANCEL, 0);
+                         return true;
+                       }});
+  CRepairDialog dialog;
+  std::size_t left = 0;
+  script.Play([&] { return dialog.DoModal(); }, left);
+  EXPECT_EQ(left, 0u);
+  EXPECT_FALSE(loaded_before) << "the accessibility services were loaded at start";
+  EXPECT_TRUE(loaded_after) << "the icon's name was not given when asked for";
+  if (annotations_kept) {
+    EXPECT_EQ(name, L"" VORNAK_VENDOR_HOST);
+  } else {
+    std::cout << "This system's annotation service keeps no names (Wine's answers E_NOTIMPL);"
+                 " the name itself is for Windows to show.\n";
+  }
 }
 
 }  // namespace
