@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "framework/win32/centre.h"
+#include "framework/win32/com_apartment.h"
 #include "framework/win32/row_tips.h"
 #include "framework/win32/wnd_state.h"
 #include "framework/win_app.h"
@@ -45,6 +46,9 @@ struct DialogProcedure {
     }
     auto* dialog = reinterpret_cast<CDialog*>(GetWindowLongPtr(window, DWLP_USER));
     if (dialog == nullptr) return FALSE;
+    // A control's command may reach the shell (a link opened through
+    // ShellExecute), which wants the thread in COM's apartment.
+    if (message == WM_COMMAND && lParam != 0) fw::JoinComApartment();
     // Handlers may send messages of their own; each keeps its own answer.
     const bool outer = std::exchange(dialog->System().default_processing, false);
     const LRESULT result = dialog->WindowProc(message, wParam, lParam);
