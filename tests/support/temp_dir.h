@@ -30,7 +30,12 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  std::string File(std::string_view name) const { return (path_ / name).string(); }
+  // Joined as bytes: on Windows a path made from a narrow name reads it in
+  // a code page of its own, not the program's UTF-8.
+  std::string File(std::string_view name) const {
+    return path_.string() + static_cast<char>(std::filesystem::path::preferred_separator) +
+           std::string(name);
+  }
 
  private:
   std::filesystem::path path_;

@@ -8,6 +8,7 @@
 #include <shlobj.h>  // DROPFILES
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -25,15 +26,24 @@
 namespace vornak::testing {
 namespace {
 
-// A drop of `paths` from the file manager, as the shell packs one.
+// A drop of `paths` (UTF-8) from the file manager, packed as Explorer packs
+// one: in UTF-16.
 HDROP DropOf(const std::vector<std::string>& paths) {
-  std::string names;
-  for (const std::string& path : paths) names += path + '\0';
-  names += '\0';
-  const HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
+  std::wstring names;
+  for (const std::string& path : paths) {
+    std::wstring wide(path.size() + 1, L'\0');
+    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
+        CP_UTF8, 0, path.c_str(), static_cast<int>(path.size()), wide.data(),
+        static_cast<int>(wide.size()))));
+    names += wide + L'\0';
+  }
+  names += L'\0';
+  const std::size_t bytes = names.size() * sizeof(wchar_t);
+  const HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + bytes);
   auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
   drop->pFiles = sizeof(DROPFILES);
-  std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(), names.size());
+  drop->fWide = TRUE;
+  std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(), bytes);
   GlobalUnlock(memory);
   return static_cast<HDROP>(memory);
 }
@@ -125,14 +135,16 @@ TEST(Win32Dialog, SystemMenuOpensTheAboutBox) {
 }
 
 TEST(Win32Dialog, MessagesReachTheirHandlersWithTheirAnswers) {
+  // Names no single legacy code page holds, as Explorer drops them.
   TempDir dir;
   const std::string image = LabelImage(400, {{100, "DVSD"}, {300, "DVSD"}});
-  WriteBytes(dir.File("tape.avi"), image);
-  std::filesystem::create_directory(dir.path() / "more");
-  WriteBytes((dir.path() / "more" / "b.avi").string(), image);
-  WriteBytes((dir.path() / "more" / "notes.txt").string(), "DVSD");
-  const std::string tape = dir.File("tape.avi");
-  const std::string folder_file = (dir.path() / "more" / "b.avi").string();
+  const std::string tape = dir.File("Ferien_\xe6\x97\xa5\xe6\x9c\xac.avi");
+  const std::string folder = dir.File("Vid\xc3\xa9os");
+  const std::string first = folder + "\\b.avi";
+  const std::string second = folder + "\\\xce\xa9mega.avi";
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  for (const std::string& file : {tape, first, second}) WriteBytes(file, image);
+  WriteBytes(folder + "\\notes.txt", "DVSD");
 
   std::vector<std::string> queued, log;
   LRESULT drag_icon = 0;
@@ -142,7 +154,7 @@ TEST(Win32Dialog, MessagesReachTheirHandlersWithTheirAnswers) {
                          // dialog procedure's result field.
                          drag_icon = SendMessageA(top, WM_QUERYDRAGICON, 0, 0);
                          SendMessageA(top, WM_DROPFILES,
-                                      reinterpret_cast<WPARAM>(DropOf({tape, dir.File("more")})), 0);
+                                      reinterpret_cast<WPARAM>(DropOf({tape, folder})), 0);
                          queued = Rows(top, IDC_FILE_LIST);
                          // "Go do it!" through the button's own click.
                          SendMessageA(GetDlgItem(top, IDOK), BM_CLICK, 0, 0);
@@ -156,11 +168,17 @@ TEST(Win32Dialog, MessagesReachTheirHandlersWithTheirAnswers) {
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(drag_icon, reinterpret_cast<LRESULT>(LoadIconA(GetModuleHandleA(nullptr),
                                                            MAKEINTRESOURCEA(IDI_PROGRAM_ICON))));
-  EXPECT_EQ(queued, (std::vector<std::string>{folder_file, tape}));
-  EXPECT_EQ(log, (std::vector<std::string>{"Updated 2 DVSD->dvsd in " + folder_file,
-                                           "Updated 2 DVSD->dvsd in " + tape}));
-  EXPECT_EQ(ReadBytes(tape), WithRepairedLabels(image, {100, 300}));
-  EXPECT_EQ(ReadBytes(dir.File("more/notes.txt")), "DVSD") << "only AVI files are queued";
+  // In the list boxes' own order, which the list box tests check.
+  std::sort(queued.begin(), queued.end());
+  std::sort(log.begin(), log.end());
+  EXPECT_EQ(queued, (std::vector<std::string>{tape, first, second}));
+  EXPECT_EQ(log, (std::vector<std::string>{"Updated 2 DVSD->dvsd in " + tape,
+                                           "Updated 2 DVSD->dvsd in " + first,
+                                           "Updated 2 DVSD->dvsd in " + second}));
+  for (const std::string& file : {tape, first, second}) {
+    EXPECT_EQ(ReadBytes(file), WithRepairedLabels(image, {100, 300})) << file;
+  }
+  EXPECT_EQ(ReadBytes(folder + "\\notes.txt"), "DVSD") << "only AVI files are queued";
 }
 
 // Whether the system's annotation service takes a name at all: asked with
