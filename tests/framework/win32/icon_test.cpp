@@ -1,0 +1,37 @@
+// The program's icon at the sizes Windows asks for on displays of 100 to
+// 200 percent and beyond: each size has an image drawn for it, so a scaled
+// display never shows a stretched 32-pixel one.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "resource.h"
+
+namespace vornak::testing {
+namespace {
+
+// The width of the image that Windows picks from the icon group for a
+// `size`-pixel icon.
+LONG WidthChosenFor(int size) {
+  const HMODULE module = GetModuleHandleA(nullptr);
+  const HRSRC group_resource =
+      FindResourceA(module, MAKEINTRESOURCEA(IDI_PROGRAM_ICON), MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
+  if (group_resource == nullptr) return 0;
+  auto* group = static_cast<PBYTE>(LockResource(LoadResource(module, group_resource)));
+  const int id = LookupIconIdFromDirectoryEx(group, TRUE, size, size, LR_DEFAULTCOLOR);
+  const HRSRC image_resource = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(3));  // RT_ICON
+  if (image_resource == nullptr) return 0;
+  const auto* header =
+      static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module, image_resource)));
+  return header->biWidth;
+}
+
+TEST(Win32Icon, EverySystemSizeHasItsOwnImage) {
+  // 16 and 24: the small icon at 100 and 150 percent; 32, 48 and 64: the
+  // large one at 100, 150 and 200 percent; 128 for the shell's big views.
+  for (const int size : {16, 24, 32, 48, 64, 128}) {
+    EXPECT_EQ(WidthChosenFor(size), size) << "a " << size << "-pixel icon";
+  }
+}
+
+}  // namespace
+}  // namespace vornak::testing
