@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 // After windows.h, which they build on.
+#include <oleacc.h>
 #include <shellapi.h>
 #include <shlobj.h>  // DROPFILES
-#include <oleacc.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "main_dialog_steps.h"
-#include "window_script.h"
 #include "build_settings.h"
+#include "main_dialog_steps.h"
 #include "resource.h"
 #include "support/label_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/repair_app.h"
 #include "ui/repair_dialog.h"
+#include "window_script.h"
 
 namespace vornak::testing {
 namespace {
@@ -32,9 +32,9 @@ HDROP DropOf(const std::vector<std::string>& paths) {
   std::wstring names;
   for (const std::string& path : paths) {
     std::wstring wide(path.size() + 1, L'\0');
-    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
-        CP_UTF8, 0, path.c_str(), static_cast<int>(path.size()), wide.data(),
-        static_cast<int>(wide.size()))));
+    wide.resize(static_cast<std::size_t>(
+        MultiByteToWideChar(CP_UTF8, 0, path.c_str(), static_cast<int>(path.size()), wide.data(),
+                            static_cast<int>(wide.size()))));
     names += wide + L'\0';
   }
   names += L'\0';
@@ -63,40 +63,37 @@ TEST(Win32Dialog, MainDialogIsBuiltFromItsTemplate) {
       {IDC_PROGRESS_LIST, "ListBox", {9, 102, 244, 58}},
       {IDC_VENDOR_ICON, "Static", {274, 118, 21, 20}},
   };
-  WindowScript script({ConfirmDisclaimer, [&](HWND top) {
-                         if (!IsMainDialog(top)) return false;
-                         EXPECT_EQ(WindowText(top), "Vornak");
-                         EXPECT_EQ(ClassOf(top), "#32770");
-                         RECT size{0, 0, 318, 206};
-                         MapDialogRect(top, &size);
-                         RECT client;
-                         GetClientRect(top, &client);
-                         EXPECT_EQ(client.right, size.right);
-                         EXPECT_EQ(client.bottom, size.bottom);
-                         for (const Control& c : controls) {
-                           SCOPED_TRACE(c.id);
-                           const HWND control = GetDlgItem(top, c.id);
-                           EXPECT_NE(control, nullptr);
-                           if (control == nullptr) continue;
-                           EXPECT_EQ(ClassOf(control), c.system_class);
-                           RECT expected{c.units.left, c.units.top, c.units.left + c.units.right,
-                                         c.units.top + c.units.bottom};
-                           MapDialogRect(top, &expected);
-                           RECT placed;
-                           GetWindowRect(control, &placed);
-                           MapWindowPoints(nullptr, top, reinterpret_cast<POINT*>(&placed), 2);
-                           EXPECT_EQ(placed.left, expected.left);
-                           EXPECT_EQ(placed.top, expected.top);
-                         }
-                         EXPECT_NE(GetWindowLongA(GetDlgItem(top, IDC_FILE_LIST), GWL_STYLE) &
-                                       LBS_SORT,
-                                   0);
-                         PostMessageA(top, WM_COMMAND, IDCANCEL, 0);
-                         return true;
-                       }});
-  CRepairDialog dialog;
   std::size_t left = 0;
-  EXPECT_EQ(script.Play([&] { return dialog.DoModal(); }, left), IDCANCEL);
+  EXPECT_EQ(RunMainDialog(
+                [&](HWND top) {
+                  EXPECT_EQ(WindowText(top), "Vornak");
+                  EXPECT_EQ(ClassOf(top), "#32770");
+                  RECT size{0, 0, 318, 206};
+                  MapDialogRect(top, &size);
+                  RECT client;
+                  GetClientRect(top, &client);
+                  EXPECT_EQ(client.right, size.right);
+                  EXPECT_EQ(client.bottom, size.bottom);
+                  for (const Control& c : controls) {
+                    SCOPED_TRACE(c.id);
+                    const HWND control = GetDlgItem(top, c.id);
+                    EXPECT_NE(control, nullptr);
+                    if (control == nullptr) continue;
+                    EXPECT_EQ(ClassOf(control), c.system_class);
+                    RECT expected{c.units.left, c.units.top, c.units.left + c.units.right,
+                                  c.units.top + c.units.bottom};
+                    MapDialogRect(top, &expected);
+                    RECT placed;
+                    GetWindowRect(control, &placed);
+                    MapWindowPoints(nullptr, top, reinterpret_cast<POINT*>(&placed), 2);
+                    EXPECT_EQ(placed.left, expected.left);
+                    EXPECT_EQ(placed.top, expected.top);
+                  }
+                  EXPECT_NE(GetWindowLongA(GetDlgItem(top, IDC_FILE_LIST), GWL_STYLE) & LBS_SORT,
+                            0);
+                },
+                left),
+            IDCANCEL);
   EXPECT_EQ(left, 0u);
 }
 
@@ -148,23 +145,21 @@ TEST(Win32Dialog, MessagesReachTheirHandlersWithTheirAnswers) {
 
   std::vector<std::string> queued, log;
   LRESULT drag_icon = 0;
-  WindowScript script({ConfirmDisclaimer, [&](HWND top) {
-                         if (!IsMainDialog(top)) return false;
-                         // Answered by the handler itself, not through the
-                         // dialog procedure's result field.
-                         drag_icon = SendMessageA(top, WM_QUERYDRAGICON, 0, 0);
-                         SendMessageA(top, WM_DROPFILES,
-                                      reinterpret_cast<WPARAM>(DropOf({tape, folder})), 0);
-                         queued = Rows(top, IDC_FILE_LIST);
-                         // "Go do it!" through the button's own click.
-                         SendMessageA(GetDlgItem(top, IDOK), BM_CLICK, 0, 0);
-                         log = Rows(top, IDC_PROGRESS_LIST);
-                         PostMessageA(top, WM_COMMAND, IDCANCEL, 0);
-                         return true;
-                       }});
-  CRepairDialog dialog;
   std::size_t left = 0;
-  EXPECT_EQ(script.Play([&] { return dialog.DoModal(); }, left), IDCANCEL);
+  EXPECT_EQ(
+      RunMainDialog(
+          [&](HWND top) {
+            // Answered by the handler itself, not through the
+            // dialog procedure's result field.
+            drag_icon = SendMessageA(top, WM_QUERYDRAGICON, 0, 0);
+            SendMessageA(top, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf({tape, folder})), 0);
+            queued = Rows(top, IDC_FILE_LIST);
+            // "Go do it!" through the button's own click.
+            SendMessageA(GetDlgItem(top, IDOK), BM_CLICK, 0, 0);
+            log = Rows(top, IDC_PROGRESS_LIST);
+          },
+          left),
+      IDCANCEL);
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(drag_icon, reinterpret_cast<LRESULT>(LoadIconA(GetModuleHandleA(nullptr),
                                                            MAKEINTRESOURCEA(IDI_PROGRAM_ICON))));
@@ -189,8 +184,9 @@ bool AnnotationsAreKept(HWND icon) {
                               IID_IAccPropServices, reinterpret_cast<void**>(&service)))) {
     return false;
   }
-  const HRESULT result = service->SetHwndPropStr(icon, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                                 PROPID_ACC_NAME, L"" VORNAK_VENDOR_HOST);
+  const HRESULT result =
+      service->SetHwndPropStr(icon, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
+                              L"" VORNAK_VENDOR_HOST);
   service->Release();
   return SUCCEEDED(result);
 }
@@ -200,39 +196,35 @@ bool AnnotationsAreKept(HWND icon) {
 TEST(Win32Dialog, IconIsNamedOnlyOnceAScreenReaderAsks) {
   bool loaded_before = true, loaded_after = false, annotations_kept = false;
   std::wstring name;
-  WindowScript script({ConfirmDisclaimer, [&](HWND top) {
-                         if (!IsMainDialog(top)) return false;
-                         loaded_before = GetModuleHandleA("oleacc.dll") != nullptr;
-                         const HWND icon = GetDlgItem(top, IDC_VENDOR_ICON);
-                         // What AccessibleObjectFromWindow sends first.
-                         SendMessageA(icon, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
-                         const HMODULE oleacc = GetModuleHandleA("oleacc.dll");
-                         loaded_after = oleacc != nullptr;
-                         using FromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
-                         const auto from_window = reinterpret_cast<FromWindow>(reinterpret_cast<void*>(
-                             GetProcAddress(oleacc, "AccessibleObjectFromWindow")));
-                         IAccessible* object = nullptr;
-                         if (from_window != nullptr &&
-                             SUCCEEDED(from_window(icon, static_cast<DWORD>(OBJID_CLIENT),
-                                                   IID_IAccessible,
-                                                   reinterpret_cast<void**>(&object)))) {
-                           VARIANT self;
-                           self.vt = VT_I4;
-                           self.lVal = CHILDID_SELF;
-                           BSTR text = nullptr;
-                           if (SUCCEEDED(object->get_accName(self, &text)) && text != nullptr) {
-                             name = text;
-                             SysFreeString(text);
-                           }
-                           object->Release();
-                         }
-                         annotations_kept = AnnotationsAreKept(icon);
-                         PostMessageA(top, WM_COMMAND, IDCANCEL, 0);
-                         return true;
-                       }});
-  CRepairDialog dialog;
   std::size_t left = 0;
-  script.Play([&] { return dialog.DoModal(); }, left);
+  RunMainDialog(
+      [&](HWND top) {
+        loaded_before = GetModuleHandleA("oleacc.dll") != nullptr;
+        const HWND icon = GetDlgItem(top, IDC_VENDOR_ICON);
+        // What AccessibleObjectFromWindow sends first.
+        SendMessageA(icon, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+        const HMODULE oleacc = GetModuleHandleA("oleacc.dll");
+        loaded_after = oleacc != nullptr;
+        using FromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+        const auto from_window = reinterpret_cast<FromWindow>(
+            reinterpret_cast<void*>(GetProcAddress(oleacc, "AccessibleObjectFromWindow")));
+        IAccessible* object = nullptr;
+        if (from_window != nullptr &&
+            SUCCEEDED(from_window(icon, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                  reinterpret_cast<void**>(&object)))) {
+          VARIANT self;
+          self.vt = VT_I4;
+          self.lVal = CHILDID_SELF;
+          BSTR text = nullptr;
+          if (SUCCEEDED(object->get_accName(self, &text)) && text != nullptr) {
+            name = text;
+            SysFreeString(text);
+          }
+          object->Release();
+        }
+        annotations_kept = AnnotationsAreKept(icon);
+      },
+      left);
   EXPECT_EQ(left, 0u);
   EXPECT_FALSE(loaded_before) << "the accessibility services were loaded at start";
   EXPECT_TRUE(loaded_after) << "the icon's name was not given when asked for";

@@ -56,8 +56,8 @@ Chosen TypeIntoTheSystemDialog(const std::string& folder, const std::string& typ
 TEST(Win32FileDialog, WalksWhatWasTypedAsFullPaths) {
   TempDir dir;
   const std::string japanese = "\xe6\x97\xa5\xe6\x9c\xac.avi";  // in no single legacy code page
-  for (const std::string& name : {std::string("a.avi"), std::string("b.avi"),
-                                  std::string("tape.avi"), japanese}) {
+  for (const std::string& name :
+       {std::string("a.avi"), std::string("b.avi"), std::string("tape.avi"), japanese}) {
     WriteBytes(dir.File(name), "");
   }
   const std::string folder = dir.path().string();
@@ -70,7 +70,7 @@ TEST(Win32FileDialog, WalksWhatWasTypedAsFullPaths) {
       {"\"a.avi\" \"b.avi\"", {dir.File("a.avi"), dir.File("b.avi")}},
       {"tape", {dir.File("tape.avi")}},  // the default extension is added
       {japanese, {dir.File(japanese)}},
-      {"", {}},                                // cancelled
+      {"", {}},  // cancelled
   };
   for (DWORD length : {DWORD{1024}, DWORD{16}}) {
     for (const Case& c : cases) {

@@ -13,12 +13,13 @@ namespace {
 // `size`-pixel icon.
 LONG WidthChosenFor(int size) {
   const HMODULE module = GetModuleHandleA(nullptr);
-  const HRSRC group_resource =
-      FindResourceA(module, MAKEINTRESOURCEA(IDI_PROGRAM_ICON), MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
+  const HRSRC group_resource = FindResourceA(module, MAKEINTRESOURCEA(IDI_PROGRAM_ICON),
+                                             MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
   if (group_resource == nullptr) return 0;
   auto* group = static_cast<PBYTE>(LockResource(LoadResource(module, group_resource)));
   const int id = LookupIconIdFromDirectoryEx(group, TRUE, size, size, LR_DEFAULTCOLOR);
-  const HRSRC image_resource = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(3));  // RT_ICON
+  const HRSRC image_resource =
+      FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(3));  // RT_ICON
   if (image_resource == nullptr) return 0;
   const auto* header =
       static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module, image_resource)));

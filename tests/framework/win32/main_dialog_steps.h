@@ -3,10 +3,13 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "resource.h"
+#include "ui/repair_dialog.h"
+#include "window_script.h"
 
 namespace vornak::testing {
 
@@ -31,6 +34,20 @@ inline std::vector<std::string> Rows(HWND dialog, int id) {
     rows.push_back(row);
   }
   return rows;
+}
+
+// Runs the main dialog as a person would: confirms the disclaimer, hands
+// the dialog to `act` once it is up, then cancels it. Returns DoModal's
+// result; `left` as WindowScript::Play gives it.
+inline INT_PTR RunMainDialog(const std::function<void(HWND main)>& act, std::size_t& left) {
+  WindowScript script({ConfirmDisclaimer, [&](HWND top) {
+                         if (!IsMainDialog(top)) return false;
+                         act(top);
+                         PostMessageA(top, WM_COMMAND, IDCANCEL, 0);
+                         return true;
+                       }});
+  CRepairDialog dialog;
+  return script.Play([&] { return dialog.DoModal(); }, left);
 }
 
 }  // namespace vornak::testing
