@@ -1,5 +1,6 @@
 #include "cli/file_report.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "cli/console_output.h"
@@ -9,17 +10,12 @@
 
 namespace vornak::cli {
 
-namespace {
-
-void PrintLine(std::FILE* to, const std::string& line) {
-  if (WriteToConsole(to, line + "\n")) return;
-  std::fwrite(line.data(), 1, line.size(), to);
-  std::fputc('\n', to);
-}
-
-std::string Reason(const RepairOutcome& outcome) {
+std::string FileReport::Reason(const RepairOutcome& outcome) const {
   const std::string reason = outcome.error != 0 ? std::strerror(outcome.error) : "";
-  const std::string written = std::to_string(outcome.labels_rewritten) + " " + LabelChange();
+  const std::string known = reason.empty() ? "unknown" : reason;
+  // A dry run writes nothing: it can only have found the labels.
+  const std::string labels = std::to_string(outcome.labels_rewritten) + " " + LabelChange() +
+                             (dry_run_ ? " found" : " written");
   switch (outcome.status) {
     case RepairStatus::kInUse:
       return "in use by another program";
@@ -31,53 +27,54 @@ std::string Reason(const RepairOutcome& outcome) {
       return "reached through a symbolic link, which -r does not follow";
     case RepairStatus::kNotDiskFile:
       return "not a file on a disk (its size reads 0, yet it holds bytes)";
+    case RepairStatus::kPseudoFile:
+      return "not a file on a disk (a kernel pseudo file system: a write would replace its value)";
     case RepairStatus::kReadFailed:
-      return "read error: " + (reason.empty() ? "unknown" : reason) +
-             (outcome.labels_rewritten > 0 ? " after " + written + " written" : "");
+      return "read error: " + known + (outcome.labels_rewritten > 0 ? " after " + labels : "");
     case RepairStatus::kWriteFailed:
-      return "write error: " + (reason.empty() ? "unknown" : reason) + " after " + written +
-             " written";
+      return "write error: " + known + " after " + labels;
     case RepairStatus::kFlushFailed:
-      return "flush error: " + (reason.empty() ? "unknown" : reason) + "; the " + written +
-             " written may not be on the disk";
+      return "flush error: " + known + "; the " + labels + " may not be on the disk";
     default:
       return reason.empty() ? "cannot open" : reason;
   }
 }
 
-}  // namespace
-
-void PrintFailure(std::FILE* err, const std::string& path, const std::string& reason) {
+void FileReport::Error(const std::string& message) {
   // Lines owed to standard output go first, so a log of both streams
   // keeps the order in which things happened.
-  std::fflush(stdout);
-  PrintLine(err, "vornak-repair: " + DisplayPath(path) + ": " + reason);
+  out_.Flush();
+  const std::string line = "vornak-repair: " + message + "\n";
+  if (!WriteToConsole(err_, line)) std::fwrite(line.data(), 1, line.size(), err_);
 }
 
-void PrintWalkProblem(std::FILE* err, const WalkProblem& problem) {
-  PrintFailure(err, problem.path,
-               problem.error != 0 ? std::strerror(problem.error)
-                                  : "changed while the folder was walked; not looked at");
+void FileReport::Failure(const std::string& path, const std::string& reason) {
+  Error(DisplayPath(path, utf8_) + ": " + reason);
 }
 
-bool PrintOutcome(const std::string& path, const RepairOutcome& outcome, bool dry_run, bool verbose,
-                  std::FILE* out, std::FILE* err) {
-  const std::string shown = DisplayPath(path);
+void FileReport::Problem(const WalkProblem& problem) {
+  Failure(problem.path, problem.error != 0 ? std::strerror(problem.error)
+                                           : "changed while the folder was walked; not looked at");
+}
+
+bool FileReport::Outcome(const std::string& path, const RepairOutcome& outcome) {
   bool handled = true;
   if (outcome.status == RepairStatus::kRepaired) {
-    PrintLine(out, *(dry_run ? DryRunLine(outcome, shown) : ReportLine(outcome, shown)));
+    const std::string shown = DisplayPath(path, utf8_);
+    out_.Write(*(dry_run_ ? DryRunLine(outcome, shown) : ReportLine(outcome, shown)));
   } else if (outcome.status == RepairStatus::kNothingFound) {
-    if (verbose)
-      PrintLine(out, "No " + std::string(kLabelPattern) + " label within reach in " + shown);
+    if (verbose_) out_.Write("No " + std::string(kLabelPattern) + " label within reach in " +
+                             DisplayPath(path, utf8_));
   } else {
-    PrintFailure(err, path, Reason(outcome));
+    Failure(path, Reason(outcome));
     handled = false;
   }
   // The labels changed all the same; only their date is new.
   if (outcome.time_error != 0) {
-    PrintFailure(err, path,
-                 "could not keep the modification time: " +
-                     std::string(std::strerror(outcome.time_error)));
+    Failure(path, outcome.time_error == ENOTSUP
+                      ? "could not keep the modification time: the file system did not keep it"
+                      : "could not keep the modification time: " +
+                            std::string(std::strerror(outcome.time_error)));
     handled = false;
   }
   return handled;

@@ -1,23 +1,40 @@
-// What vornak-repair prints for one file: report lines on standard output,
-// failures on standard error.
+// What vornak-repair prints for each file: report lines on standard output,
+// failures on standard error, in the order they happened.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
+#include "cli/line_output.h"
+#include "cli/shell_quote.h"
 #include "engine/avi_folder.h"
 #include "engine/file_repair.h"
 
 namespace vornak::cli {
 
-// Prints the outcome of one file; returns false when the file failed.
-bool PrintOutcome(const std::string& path, const RepairOutcome& outcome, bool dry_run, bool verbose,
-                  std::FILE* out, std::FILE* err);
+class FileReport {
+ public:
+  // `dry_run`: the outcomes are predictions, and say so.
+  FileReport(LineOutput& out, std::FILE* err, bool dry_run, bool verbose)
+      : out_(out), err_(err), dry_run_(dry_run), verbose_(verbose), utf8_(LocaleReadsUtf8()) {}
 
-// An entry a folder walk could not look at, on `err`.
-void PrintWalkProblem(std::FILE* err, const WalkProblem& problem);
+  // Prints the outcome of one file; returns false when the file failed.
+  bool Outcome(const std::string& path, const RepairOutcome& outcome);
+  // An entry a folder walk could not look at.
+  void Problem(const WalkProblem& problem);
+  // "vornak-repair: PATH: reason" on standard error.
+  void Failure(const std::string& path, const std::string& reason);
+  // "vornak-repair: message" on standard error.
+  void Error(const std::string& message);
 
-// "vornak-repair: PATH: reason" on `err`.
-void PrintFailure(std::FILE* err, const std::string& path, const std::string& reason);
+ private:
+  std::string Reason(const RepairOutcome& outcome) const;
+
+  LineOutput& out_;
+  std::FILE* err_;
+  bool dry_run_;
+  bool verbose_;
+  bool utf8_;  // names are shown as the user's locale reads them
+};
 
 }  // namespace vornak::cli

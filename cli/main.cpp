@@ -1,8 +1,10 @@
 // vornak-repair: the label repair for terminals and scripts.
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "cli/file_report.h"
+#include "cli/line_output.h"
 #include "cli/options.h"
 #include "cli/standard_output.h"
 #include "cli/stop_signals.h"
@@ -10,9 +12,58 @@
 #include "engine/dry_run.h"
 #include "engine/file_repair.h"
 
+namespace {
+
+using namespace vornak;
+
+// Repairs (or checks) every file the arguments name; false when any failed.
+bool RepairAll(const cli::Options& options, cli::LineOutput& out, cli::FileReport& report) {
+  // No progress ticks: standard output carries whole report lines only.
+  const RepairOptions repair{.sync = options.sync, .preserve_time = options.preserve_time};
+  DryRun dry_run;
+  bool all_handled = true;
+  const auto handle = [&](const OpenedFile& opened, const std::string& path) {
+    const RepairOutcome outcome =
+        options.check ? dry_run.Check(opened) : RepairOpenedFile(opened, repair);
+    all_handled &= report.Outcome(path, outcome);
+  };
+  // A stop signal waits for the file in hand, never cuts it in half; with
+  // no way left to report, the run stops too.
+  const auto stopped = [&] { return cli::StopSignal() != 0 || out.failed(); };
+  for (const std::string& argument : options.files) {
+    if (stopped()) break;
+    if (!options.recursive || !IsFolder(argument.c_str())) {
+      handle(OpenRegularFile(argument.c_str()), argument);
+      continue;
+    }
+    const OpenedFolder root = OpenFolder(argument.c_str());
+    if (root.folder == nullptr) {
+      report.Problem({argument, root.error});
+      all_handled = false;
+      continue;
+    }
+    // Each file is repaired as the walk meets it, opened through the folder
+    // that holds it, so a link put into the tree meanwhile cannot lead the
+    // repair out of it.
+    AviWalkVisitor visitor;
+    visitor.file = [&](const PlatformFolder& holder, const std::string& name,
+                       const std::string& relative) {
+      handle(OpenRegularFileIn(holder, name), JoinPath(argument, relative));
+    };
+    visitor.problem = [&](const std::string& relative, int error) {
+      report.Problem({relative.empty() ? argument : JoinPath(argument, relative), error});
+      all_handled = false;
+    };
+    visitor.stop = stopped;
+    WalkAviFiles(*root.folder, visitor);
+  }
+  return all_handled;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  using namespace vornak;
-  cli::PrepareStandardOutput();
+  const bool terminal = cli::PrepareStandardStreams();
   const cli::ParsedOptions parsed = cli::ParseOptions(argc, argv);
   const cli::Options& options = parsed.options;
   if (parsed.usage_error) {
@@ -21,40 +72,22 @@ int main(int argc, char** argv) {
   }
   if (options.help || options.version) {
     std::fputs(options.help ? cli::kUsage : cli::kVersion, stdout);
-    return cli::FinishStandardOutput() ? 0 : 1;
+    return cli::CloseStandardStreams(0) ? 0 : 1;
   }
 
   cli::CatchStopSignals();
-  // No progress ticks: standard output carries whole report lines only.
-  const RepairOptions repair{
-      .progress = nullptr, .sync = options.sync, .preserve_time = options.preserve_time};
-  DryRun dry_run;
-  bool all_handled = true;
-  const auto handle = [&](const OpenedFile& opened, const std::string& path) {
-    const RepairOutcome outcome =
-        options.check ? dry_run.Check(opened) : RepairOpenedFile(opened, repair);
-    all_handled &= cli::PrintOutcome(path, outcome, options.check, options.verbose, stdout, stderr);
-  };
-  // A stop signal waits for the file in hand, never cuts it in half; with
-  // no way left to report, the run stops too.
-  const auto stopped = [] { return cli::StopSignal() != 0 || cli::StandardOutputFailed(); };
-  for (const std::string& argument : options.files) {
-    if (stopped()) break;
-    if (!options.recursive || !IsFolder(argument.c_str())) {
-      handle(OpenRegularFileForUpdate(argument.c_str()), argument);
-      continue;
-    }
-    // Each file is opened through the folder, so a link put into the tree
-    // after the walk cannot lead the repair out of it.
-    const AviFolder folder = ListAviFiles(argument, stopped);
-    for (const WalkProblem& problem : folder.problems) cli::PrintWalkProblem(stderr, problem);
-    all_handled &= folder.problems.empty();
-    for (const std::string& file : folder.files) {
-      if (stopped()) break;
-      handle(OpenRegularFileBelow(*folder.root, file), folder.PathOf(file));
-    }
+  cli::LineOutput out(stdout, terminal);
+  cli::FileReport report(out, stderr, options.check, options.verbose);
+  bool all_handled = false;
+  try {
+    all_handled = RepairAll(options, out, report);
+  } catch (const std::bad_alloc&) {
+    // As the GNU tools say it; the lines owed go first.
+    out.Flush();
+    std::fputs("vornak-repair: memory exhausted\n", stderr);
   }
-  const bool output_ok = cli::FinishStandardOutput();
+  out.Flush();
+  const bool output_ok = cli::CloseStandardStreams(out.error());
   if (cli::StopSignal() != 0) return cli::DieOfStopSignal();
   return all_handled && output_ok ? 0 : 1;
 }

@@ -30,11 +30,20 @@ bool IsControl(std::string_view sequence) {
   return sequence.size() == 2 && first == 0xC2 && static_cast<unsigned char>(sequence[1]) <= 0x9F;
 }
 
-// Splits `path` into its characters: UTF-8 sequences, or single bytes.
+// A character that must be escaped to show as itself: a control, or a
+// single byte that is no character of the locale (a stray byte in UTF-8;
+// any byte past ASCII in another locale, as `ls` takes it).
+bool NeedsEscape(std::string_view character) {
+  return IsControl(character) ||
+         (character.size() == 1 && static_cast<unsigned char>(character[0]) >= 0x80);
+}
+
+// Splits `path` into its characters: UTF-8 sequences (where the locale
+// reads UTF-8), or single bytes.
 template <typename Visit>
-void ForEachCharacter(std::string_view path, Visit visit) {
+void ForEachCharacter(std::string_view path, bool utf8, Visit visit) {
   for (std::size_t at = 0; at < path.size();) {
-    const std::size_t length = SequenceLength(path, at);
+    const std::size_t length = utf8 ? SequenceLength(path, at) : 0;
     const std::size_t n = length == 0 ? 1 : length;
     visit(path.substr(at, n));
     at += n;
@@ -57,31 +66,18 @@ void AppendEscaped(std::string& out, unsigned char byte) {
   }
 }
 
-// Characters a POSIX shell would act on; '#' and '~' only where a word
-// starts.
-bool IsShellSpecial(char c, bool first) {
-#ifdef _WIN32
-  (void)c;
-  (void)first;
-  return false;
-#else
-  if (first && (c == '#' || c == '~')) return true;
-  return c != '\0' && std::strchr(" \t!\"$&'()*;<>?[\\]^`{|}", c) != nullptr;
-#endif
-}
-
 }  // namespace
 
-std::string DisplayPath(std::string_view path) {
-  bool control = false, special = false;
-  ForEachCharacter(path, [&](std::string_view character) {
-    control |= IsControl(character);
+std::string DisplayPath(std::string_view path, bool utf8) {
+  bool escape = false, special = false;
+  ForEachCharacter(path, utf8, [&](std::string_view character) {
+    escape |= NeedsEscape(character);
     special |= character.size() == 1 && IsShellSpecial(character[0], character.data() == path.data());
   });
-  if (control) {
+  if (escape) {
     std::string out = "$'";
-    ForEachCharacter(path, [&](std::string_view character) {
-      if (IsControl(character) || character.size() == 1) {
+    ForEachCharacter(path, utf8, [&](std::string_view character) {
+      if (NeedsEscape(character) || character.size() == 1) {
         for (const char c : character) AppendEscaped(out, static_cast<unsigned char>(c));
       } else {
         out += character;

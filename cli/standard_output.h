@@ -1,21 +1,21 @@
-// Standard output as scripts rely on it: the same bytes on every system,
-// buffered for speed, and a failure to write it never passed over.
+// Standard output and standard error as scripts rely on them: the same
+// bytes on every system, and a failure to write either never passed over.
 #pragma once
 
 #include <cstdio>
 
 namespace vornak::cli {
 
-// Binary on Windows, standard error too (lines end in "\n" there as
-// well); standard output line-buffered when a person watches it on a
-// terminal, fully buffered otherwise.
-void PrepareStandardOutput();
+// Binary on Windows (lines end in "\n" there as well) and unbuffered: the
+// report's own line output does the gathering. True when standard output
+// is a terminal, where a person reads each line as it comes.
+bool PrepareStandardStreams();
 
-// True once something written could not be handed on.
-bool StandardOutputFailed();
-
-// Flushes standard output; false, with the reason on standard error, when
-// that or any earlier write failed.
-bool FinishStandardOutput();
+// Closes standard output, as the GNU tools do at exit, so a failure that
+// shows only then is not missed; true when that, every earlier write to it
+// (`output_error` is the errno of the first that failed, or 0) and every
+// write to standard error succeeded. The reason of a failure goes to
+// standard error.
+bool CloseStandardStreams(int output_error);
 
 }  // namespace vornak::cli

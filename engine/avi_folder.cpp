@@ -6,40 +6,41 @@ namespace vornak {
 
 namespace {
 
-std::string Join(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  if (folder.back() == '/' || folder.back() == kPathSeparator) return folder + name;
-  return folder + kPathSeparator + name;
-}
-
-// One folder on the way down: where it is, what it is, and the subfolders
-// still to walk.
+// One folder on the way down: where it is, what it is, and its entries
+// still to visit. A subfolder's name carries a separator at its end, so
+// the listing sorts as the whole relative paths do ("a.avi" before
+// "a/x.avi" whichever the walk meets first).
 struct Level {
   std::string relative;
   FileIdentity identity;
-  std::vector<std::string> subfolders;
+  std::vector<std::string> entries;
   std::size_t next = 0;
 };
 
+bool IsSubfolder(const std::string& entry) { return entry.back() == kPathSeparator; }
+
 class Walk {
  public:
-  Walk(AviFolder& listing, const std::function<bool()>& stop) : listing_(listing), stop_(stop) {}
+  Walk(const PlatformFolder& root, const AviWalkVisitor& visitor) : root_(root), visitor_(visitor) {}
 
-  void Run() {
-    levels_.push_back(Read(*listing_.root, ""));
+  bool Run() {
+    levels_.push_back(Read(root_, ""));
     while (!levels_.empty()) {
-      if (stop_ && stop_()) {
-        listing_.stopped = true;
-        return;
-      }
+      if (visitor_.stop && visitor_.stop()) return false;
       Level& level = levels_.back();
-      if (level.next == level.subfolders.size()) {
+      if (level.next == level.entries.size()) {
         levels_.pop_back();
         if (!levels_.empty()) ReturnTo(levels_.back());
         continue;
       }
-      const std::string relative = Join(level.relative, level.subfolders[level.next++]);
-      OpenedFolder child = OpenSubfolder(Current(), level.subfolders[level.next - 1]);
+      const std::string& entry = level.entries[level.next++];
+      if (!IsSubfolder(entry)) {
+        visitor_.file(Current(), entry, JoinPath(level.relative, entry));
+        continue;
+      }
+      const std::string name = entry.substr(0, entry.size() - 1);
+      const std::string relative = JoinPath(level.relative, name);
+      OpenedFolder child = OpenSubfolder(Current(), name);
       if (child.folder == nullptr) {
         // Swapped for a link since it was listed: not followed, as ever.
         if (child.error != ELOOP) Problem(relative, child.error);
@@ -48,25 +49,25 @@ class Walk {
       current_ = std::move(child.folder);
       levels_.push_back(Read(*current_, relative));
     }
+    return true;
   }
 
  private:
-  const PlatformFolder& Current() const {
-    return current_ != nullptr ? *current_ : *listing_.root;
-  }
+  const PlatformFolder& Current() const { return current_ != nullptr ? *current_ : root_; }
 
   Level Read(const PlatformFolder& folder, const std::string& relative) {
     Level level{relative, folder.identity(), {}, 0};
     FolderListing listed = ListFolder(folder);
-    for (const auto& [name, error] : listed.unexamined) Problem(Join(relative, name), error);
+    for (const auto& [name, error] : listed.unexamined) Problem(JoinPath(relative, name), error);
     if (listed.error != 0) Problem(relative, listed.error);
     for (FolderEntry& entry : listed.entries) {
       if (entry.kind == FolderEntry::Kind::kFolder) {
-        level.subfolders.push_back(std::move(entry.name));
+        level.entries.push_back(std::move(entry.name) + kPathSeparator);
       } else if (entry.kind == FolderEntry::Kind::kFile && HasAviExtension(entry.name)) {
-        listing_.files.push_back(Join(relative, entry.name));
+        level.entries.push_back(std::move(entry.name));
       }
     }
+    std::sort(level.entries.begin(), level.entries.end());
     return level;
   }
 
@@ -84,7 +85,7 @@ class Walk {
         return;
       }
     }
-    OpenedFolder again = OpenFolderBelow(*listing_.root, level.relative);
+    OpenedFolder again = OpenFolderBelow(root_, level.relative);
     if (again.folder != nullptr && again.folder->identity() == level.identity) {
       current_ = std::move(again.folder);
       return;
@@ -92,35 +93,38 @@ class Walk {
     current_.reset();
     // The rest of this folder cannot be reached as it was listed.
     Problem(level.relative, 0);
-    level.next = level.subfolders.size();
+    level.next = level.entries.size();
   }
 
   void Problem(const std::string& relative, int error) {
-    listing_.problems.push_back({listing_.PathOf(relative), error});
+    if (visitor_.problem) visitor_.problem(relative, error);
   }
 
-  AviFolder& listing_;
-  const std::function<bool()>& stop_;
+  const PlatformFolder& root_;
+  const AviWalkVisitor& visitor_;
   std::vector<Level> levels_;
   std::unique_ptr<PlatformFolder> current_;  // null while it is the root
 };
 
 }  // namespace
 
+bool WalkAviFiles(const PlatformFolder& root, const AviWalkVisitor& visitor) {
+  return Walk(root, visitor).Run();
+}
+
 std::string AviFolder::PathOf(const std::string& relative) const {
-  return relative.empty() ? folder : Join(folder, relative);
+  return relative.empty() ? folder : JoinPath(folder, relative);
 }
 
 bool HasAviExtension(const std::string& name) {
   constexpr char kExtension[] = ".avi";
   constexpr std::size_t kLength = sizeof kExtension - 1;
   if (name.size() < kLength) return false;
-  return std::equal(name.end() - kLength, name.end(), kExtension, [](char a, char b) {
-    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-  });
+  return std::equal(name.end() - kLength, name.end(), kExtension,
+                    [](char a, char b) { return AsciiLower(a) == b; });
 }
 
-AviFolder ListAviFiles(const std::string& folder, const std::function<bool()>& stop) {
+AviFolder ListAviFiles(const std::string& folder) {
   AviFolder listing;
   listing.folder = folder;
   OpenedFolder root = OpenFolder(folder.c_str());
@@ -129,8 +133,14 @@ AviFolder ListAviFiles(const std::string& folder, const std::function<bool()>& s
     return listing;
   }
   listing.root = std::move(root.folder);
-  Walk(listing, stop).Run();
-  std::sort(listing.files.begin(), listing.files.end());
+  AviWalkVisitor collect;
+  collect.file = [&](const PlatformFolder&, const std::string&, const std::string& relative) {
+    listing.files.push_back(relative);
+  };
+  collect.problem = [&](const std::string& relative, int error) {
+    listing.problems.push_back({listing.PathOf(relative), error});
+  };
+  WalkAviFiles(*listing.root, collect);
   return listing;
 }
 

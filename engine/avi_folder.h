@@ -2,7 +2,8 @@
 // ends in ".avi" in any case (the file dialog's filter), in sorted order.
 // Symbolic links and junctions are not followed, so a link to a folder
 // cannot lead the walk out of the tree or round in a circle. The walk holds
-// a few descriptors whatever the depth, and paths of any length.
+// a few descriptors whatever the depth, paths of any length, and one
+// folder's listing per level, never the whole tree.
 #pragma once
 
 #include <functional>
@@ -19,6 +20,24 @@ struct WalkProblem {
   int error = 0;     // errno; 0 when the folder changed while it was walked
 };
 
+// What a walk hands on, as it goes.
+struct AviWalkVisitor {
+  // Each AVI file, with the folder that holds it (open, so the file is
+  // opened through it with OpenRegularFileIn) and its path relative to
+  // the walked folder.
+  std::function<void(const PlatformFolder& holder, const std::string& name,
+                     const std::string& relative)>
+      file;
+  // Each entry the walk could not look at, relative to the walked folder.
+  std::function<void(const std::string& relative, int error)> problem;
+  // Asked before each entry; true ends the walk.
+  std::function<bool()> stop;
+};
+
+// Walks the folder below `root`, in the order of its sorted relative
+// paths. Returns false when `stop` ended it.
+bool WalkAviFiles(const PlatformFolder& root, const AviWalkVisitor& visitor);
+
 struct AviFolder {
   // The folder itself, held open: a listed file is opened through it with
   // OpenRegularFileBelow, never again by its whole path. Null when the
@@ -27,7 +46,6 @@ struct AviFolder {
   std::vector<std::string> files;  // relative to the folder, sorted
   // Every entry the walk could not look at; the rest is listed.
   std::vector<WalkProblem> problems;
-  bool stopped = false;  // `stop` ended the walk early
 
   // The path a listed file has from where the folder was named.
   std::string PathOf(const std::string& relative) const;
@@ -35,8 +53,9 @@ struct AviFolder {
   std::string folder;
 };
 
-// `stop`, when given, is asked before each folder is read.
-AviFolder ListAviFiles(const std::string& folder, const std::function<bool()>& stop = {});
+// The whole list at once, for a queue that shows every file before the
+// repair starts.
+AviFolder ListAviFiles(const std::string& folder);
 
 // True when the name ends in ".avi", in any case.
 bool HasAviExtension(const std::string& name);

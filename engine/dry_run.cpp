@@ -5,16 +5,22 @@
 namespace vornak {
 
 RepairOutcome DryRun::Check(const std::string& path) {
-  return Check(OpenRegularFileForUpdate(path.c_str()));
+  return Check(OpenRegularFile(path.c_str()));
 }
 
 RepairOutcome DryRun::Check(const OpenedFile& opened) {
   if (opened.file == nullptr) return FailedOpenOutcome(opened);
-  std::vector<std::int64_t>& rewritten = rewritten_[opened.file->identity()];
-  FileWindow window(*opened.file, FileWindow::Mode::kPredict, rewritten);
+  // Only files the run would change are remembered: a tree of captures
+  // already repaired costs no memory however large it is.
+  const auto earlier = rewritten_.find(opened.file->identity());
+  FileWindow window(*opened.file, FileWindow::Mode::kPredict,
+                    earlier != rewritten_.end() ? earlier->second : std::vector<std::int64_t>{});
   const ScanStep step = ScanWholeReach(window, nullptr);
   opened.file->Close();
-  rewritten.insert(rewritten.end(), window.rewritten().begin(), window.rewritten().end());
+  if (!window.rewritten().empty()) {
+    std::vector<std::int64_t>& rewritten = rewritten_[opened.file->identity()];
+    rewritten.insert(rewritten.end(), window.rewritten().begin(), window.rewritten().end());
+  }
   return ScanOutcome(window, step);
 }
 

@@ -5,7 +5,7 @@
 namespace vornak {
 
 RepairOutcome RepairLabelsInFile(const std::string& path, const RepairOptions& options) {
-  return RepairOpenedFile(OpenRegularFileForUpdate(path.c_str()), options);
+  return RepairOpenedFile(OpenRegularFile(path.c_str()), options);
 }
 
 RepairOutcome RepairOpenedFile(const OpenedFile& opened, const RepairOptions& options) {
@@ -29,6 +29,9 @@ RepairOutcome FailedOpenOutcome(const OpenedFile& opened) {
     case OpenFailure::kLink:
       outcome.status = RepairStatus::kThroughLink;
       break;
+    case OpenFailure::kPseudoFile:
+      outcome.status = RepairStatus::kPseudoFile;
+      break;
     case OpenFailure::kNone:
     case OpenFailure::kCannotOpen:
       outcome.status = RepairStatus::kOpenFailed;
@@ -49,7 +52,10 @@ RepairOutcome ScanOutcome(const FileWindow& window, ScanStep last_step) {
   RepairOutcome outcome;
   outcome.labels_rewritten = static_cast<std::int64_t>(window.rewritten().size());
   outcome.error = window.error();
-  if (last_step == ScanStep::kReadFailed) {
+  if (window.not_writable()) {
+    // As a file that could not be opened for update ever was.
+    outcome.status = RepairStatus::kOpenFailed;
+  } else if (last_step == ScanStep::kReadFailed) {
     outcome.status = window.not_disk_file() ? RepairStatus::kNotDiskFile : RepairStatus::kReadFailed;
   } else if (last_step == ScanStep::kWriteFailed) {
     outcome.status = RepairStatus::kWriteFailed;

@@ -13,12 +13,13 @@ namespace vornak {
 enum class RepairStatus {
   kRepaired,        // at least one label rewritten, file closed cleanly
   kNothingFound,    // no label within reach; nothing written
-  kOpenFailed,      // could not be opened for update (see error)
+  kOpenFailed,      // could not be opened, or not for writing a label found (see error)
   kInUse,           // another program holds it and lets nobody write it
   kNotRegularFile,  // a directory, FIFO, socket or device; left unopened
   kChanged,         // swapped for another file while it was being opened
   kThroughLink,     // below a walked folder, reached through a symbolic link
   kNotDiskFile,     // its size read 0 yet it yielded bytes (/proc, /sys)
+  kPseudoFile,      // on a kernel pseudo file system (procfs, sysfs...); left unopened
   kReadFailed,      // a read failed; labels before it may have been rewritten
   kWriteFailed,     // a write failed (see error)
   kFlushFailed      // the labels were written, but the flush to storage or
@@ -35,7 +36,7 @@ struct RepairOutcome {
 };
 
 struct RepairOptions {
-  std::FILE* progress = stdout;  // one '.' per rewritten label; nullptr for none
+  std::FILE* progress = nullptr;  // one '.' per rewritten label, if given
   bool sync = false;             // flush the file to storage before reporting
   bool preserve_time = false;    // keep the file's modification time
 };
@@ -44,11 +45,11 @@ struct RepairOptions {
 // only for a long chain of labels), one write per label, nothing else.
 RepairOutcome RepairLabelsInFile(const std::string& path, const RepairOptions& options);
 
-inline RepairOutcome RepairLabelsInFile(const std::string& path, std::FILE* progress = stdout) {
+inline RepairOutcome RepairLabelsInFile(const std::string& path, std::FILE* progress) {
   return RepairLabelsInFile(path, RepairOptions{.progress = progress});
 }
 
-// The repair of a file opened by OpenRegularFileForUpdate or
+// The repair of a file opened by OpenRegularFile, OpenRegularFileIn or
 // OpenRegularFileBelow, or the outcome of its failed open.
 struct OpenedFile;
 RepairOutcome RepairOpenedFile(const OpenedFile& opened, const RepairOptions& options);

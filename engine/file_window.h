@@ -46,7 +46,9 @@ class FileWindow {
     return static_cast<int>(skipped);
   }
   bool AtEnd() const { return at_end_; }
-  bool ReadFailed() const { return (error_ != 0 || not_disk_file_) && !write_failed_; }
+  bool ReadFailed() const {
+    return (error_ != 0 || not_disk_file_) && !write_failed_ && !not_writable_;
+  }
   std::int64_t Position() const { return position_; }
   bool WriteAt(std::int64_t offset, const char* bytes, std::size_t n);
   bool Seek(std::int64_t offset);
@@ -57,6 +59,9 @@ class FileWindow {
   int error() const { return error_; }
   // The file's size read 0 but it yielded bytes: not a file on a disk.
   bool not_disk_file() const { return not_disk_file_; }
+  // A label was found but the file may not be written (error() says why);
+  // nothing was written.
+  bool not_writable() const { return not_writable_; }
 
  private:
   int GetAfterLoading();
@@ -78,6 +83,7 @@ class FileWindow {
   bool at_end_ = false;      // the indicator the scan sees, cleared by Seek
   bool write_failed_ = false;
   bool not_disk_file_ = false;
+  bool not_writable_ = false;
   int error_ = 0;
 };
 

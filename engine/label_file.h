@@ -1,5 +1,6 @@
 // What the repair needs of an open file: its size when it was opened,
-// positional reads and writes, a flush to storage, its modification time
+// positional reads, writing asked for before the first write, positional
+// writes, a flush to storage, its modification time
 // kept, and a close. The platform file is the real one; tests hand in
 // files that fail on cue.
 #pragma once
@@ -21,6 +22,11 @@ class LabelFile {
   virtual std::int64_t SizeWhenOpened() const = 0;
   virtual ReadResult ReadAt(std::int64_t offset, char* buffer, std::size_t size) = 0;
   // Each returns 0 on success, else the errno of the failure.
+  // Called once before the first write: a file opened for reading is
+  // opened for writing here.
+  virtual int OpenForWriting() = 0;
+  // What OpenForWriting would return, opening nothing (for a dry run).
+  virtual int CheckWritable() = 0;
   virtual int WriteAt(std::int64_t offset, const char* bytes, std::size_t size) = 0;
   virtual int SyncData() = 0;
   // Puts back the modification time the file had when it was opened.

@@ -1,5 +1,7 @@
 // Everything the engine needs from the operating system beyond ISO C lives
-// behind these few calls; platform_file.cpp holds both implementations.
+// behind these few calls: platform_file_posix.cpp and
+// platform_file_windows.cpp implement them, platform_file.cpp holds what
+// both share.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +27,8 @@ enum class OpenFailure {
   kNotRegular,  // a directory, FIFO, device...: left unopened
   kInUse,       // another program holds it and lets nobody write it (Windows)
   kChanged,     // it was swapped for another file between the look and the open
-  kLink         // below a walked folder, the path leads through a symbolic link
+  kLink,        // below a walked folder, the path leads through a symbolic link
+  kPseudoFile   // a kernel pseudo-file (procfs, sysfs...): not data on a disk
 };
 
 struct OpenedFile {
@@ -34,10 +37,13 @@ struct OpenedFile {
   int error = 0;  // errno of the failure, if one is known
 };
 
-// Opens an existing regular file for update, and only a regular file:
-// anything else is refused before it is opened, so a FIFO's peer or a
-// device never notices us. Symbolic links are followed: the user named it.
-OpenedFile OpenRegularFileForUpdate(const char* path);
+// Opens an existing regular file, and only a regular file: anything else
+// is refused before it is opened, so a FIFO's peer or a device never
+// notices us. Where the system allows, the file is opened for reading and
+// reopened for writing only when a label is to be written, so a file left
+// as it was is never opened for writing (no copy-up on overlayfs, no
+// CLOSE_WRITE for watchers). Symbolic links are followed: the user named it.
+OpenedFile OpenRegularFile(const char* path);
 
 // The same for `relative` below `folder` (components joined by
 // kPathSeparator), reached through no symbolic link at the moment of the
@@ -55,6 +61,8 @@ class PlatformFile final : public LabelFile {
   std::int64_t SizeWhenOpened() const override;
   ReadResult ReadAt(std::int64_t offset, char* buffer, std::size_t size) override;
   int WriteAt(std::int64_t offset, const char* bytes, std::size_t size) override;
+  int OpenForWriting() override;
+  int CheckWritable() override;
   int SyncData() override;
   int RestoreModificationTime() override;
   int Close() override;
@@ -70,6 +78,15 @@ inline constexpr char kPathSeparator = '\\';
 #else
 inline constexpr char kPathSeparator = '/';
 #endif
+
+// `name` inside `folder`: one separator between them, none added after a
+// separator (or a Windows drive's colon) that ends the folder, and `name`
+// alone when the folder is empty.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+// ASCII letters to lower case; every other byte as it is, so the bytes of
+// a UTF-8 name are never taken apart.
+char AsciiLower(char c);
 
 // A folder held open for a walk: what lies below it is reached through it.
 class PlatformFolder {

@@ -10,7 +10,7 @@
 
 namespace vornak {
 
-// The outcome of a file that OpenRegularFileForUpdate did not open.
+// The outcome of a file that OpenRegularFile did not open.
 RepairOutcome FailedOpenOutcome(const OpenedFile& opened);
 
 // Runs the scan step after step until it finds no more or a step fails.

@@ -35,6 +35,7 @@ std::optional<std::string> ReportLine(const RepairOutcome& outcome, std::string_
     case RepairStatus::kChanged:
     case RepairStatus::kThroughLink:
     case RepairStatus::kNotDiskFile:
+    case RepairStatus::kPseudoFile:
       break;
   }
   return std::nullopt;

@@ -185,7 +185,7 @@ void CRepairDialog::ShowBatchProgress() {
 }
 
 void CRepairDialog::RepairFile(const CString& path) {
-  const vornak::RepairOutcome outcome = vornak::RepairLabelsInFile(path.str());
+  const vornak::RepairOutcome outcome = vornak::RepairLabelsInFile(path.str(), stdout);
   if (const auto line = vornak::ReportLine(outcome, path.str())) {
     m_progressList.AddString(line->c_str());
   }

@@ -187,6 +187,7 @@ TEST_F(CliTest, EachPrintedNameReadsBackAsExactlyOneFile) {
   struct Case {
     std::string name;
     std::string shown;
+    std::string locale = "C.UTF-8";
   };
   const Case cases[] = {
       {"holiday.avi\nUpdated 1 DVSD->dvsd in victim.avi",
@@ -202,11 +203,18 @@ TEST_F(CliTest, EachPrintedNameReadsBackAsExactlyOneFile) {
       {"~home.avi", "'~home.avi'"},
       {"plain-name_1.avi", "plain-name_1.avi"},
       {"caf\xc3\xa9.avi", "caf\xc3\xa9.avi"},
+      // Bytes that are no UTF-8 character, and in a locale that is not
+      // UTF-8 every byte past ASCII, are escaped as `ls` escapes them.
+      {"bad\xff\xfe.avi", "$'bad\\377\\376.avi'"},
+      {"cut\xc3.avi", "$'cut\\303.avi'"},
+      {"caf\xc3\xa9.avi", "$'caf\\303\\251.avi'", "C"},
+      {"it's caf\xc3\xa9.avi", "$'it\\'s caf\\303\\251.avi'", "POSIX"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.shown);
+    SCOPED_TRACE(c.shown + " in " + c.locale);
     WriteBytes(dir_.File(c.name), LabelImage(600, {{112, "DVSD"}}));
-    const ProgramResult run = Repair({c.name}, dir_.path().string());
+    const ProgramResult run = RunProgram(
+        {"/usr/bin/env", "LC_ALL=" + c.locale, VORNAK_REPAIR, c.name}, dir_.path().string());
     EXPECT_EQ(run.out, Updated(1, c.shown));
     EXPECT_EQ(run.exit_status, 0);
     // What the shell makes of the printed name is the name itself.
@@ -300,17 +308,16 @@ TEST_F(CliTest, RecursiveRepairStaysInTheTreeWhenAFolderBecomesALinkMidRun) {
   if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
   namespace fs = std::filesystem;
   const fs::path tree = dir_.path() / "tree", outside = dir_.path() / "outside";
-  fs::create_directories(tree / "a");
   fs::create_directories(tree / "b");
   fs::create_directories(outside);
   const std::string image = LabelImage(600, {{112, "DVSD"}});
-  const std::string first = (tree / "a" / "1.avi").string();
+  const std::string first = (tree / "b" / "1.avi").string();
   WriteBytes(first, image);
   WriteBytes((tree / "b" / "2.avi").string(), image);
   WriteBytes((outside / "2.avi").string(), image);
 
-  // The first label write is held two seconds; meanwhile tree/b, already
-  // walked, becomes a link to the outside folder.
+  // The first label write, in tree/b, is held two seconds; meanwhile
+  // tree/b, which the walk holds open, becomes a link to the outside folder.
   TempDir logs;
   const Background run =
       SpawnWithFault(logs, "pwrite64:delay_exit=2000000:when=1", {"-r", tree.string()});
@@ -318,12 +325,13 @@ TEST_F(CliTest, RecursiveRepairStaysInTheTreeWhenAFolderBecomesALinkMidRun) {
   ASSERT_TRUE(WaitForRepairOf(first));
   fs::rename(tree / "b", dir_.path() / "b-moved");
   fs::create_directory_symlink(outside, tree / "b");
-  EXPECT_EQ(WaitForExit(run.pid), 1);
+  EXPECT_EQ(WaitForExit(run.pid), 0);
 
   EXPECT_EQ(ReadBytes((outside / "2.avi").string()), image) << "the outside file is left alone";
-  EXPECT_EQ(ReadBytes(run.out), Updated(1, first));
-  EXPECT_EQ(ReadBytes(run.err), "vornak-repair: " + (tree / "b" / "2.avi").string() +
-                                    ": reached through a symbolic link, which -r does not follow\n");
+  EXPECT_EQ(ReadBytes((dir_.path() / "b-moved" / "2.avi").string()).substr(112, 4), "dvsd")
+      << "the file listed is the file repaired";
+  EXPECT_EQ(ReadBytes(run.out), Updated(1, first) + Updated(1, (tree / "b" / "2.avi").string()));
+  EXPECT_EQ(ReadBytes(run.err), "");
 }
 
 TEST_F(CliTest, RecursiveWalkNamesEveryFolderItCannotLookInto) {
@@ -335,7 +343,9 @@ TEST_F(CliTest, RecursiveWalkNamesEveryFolderItCannotLookInto) {
   const std::string open = (tree / "1.avi").string(), shut = (tree / "shut" / "2.avi").string();
   WriteBytes(open, image);
   WriteBytes(shut, image);
-  const std::vector<std::string> calls = Trace("openat", {"--check", "-r", tree.string()});
+  const std::vector<std::string> calls = Trace("openat", {"-r", tree.string()});
+  WriteBytes(open, image);
+  WriteBytes(shut, image);
 
   struct Case {
     std::string fault;
@@ -398,29 +408,39 @@ TEST_F(CliTest, EachFailureGivesItsTrueReason) {
   }
 }
 
-TEST_F(CliTest, AFileSwappedBetweenTheLookAndTheOpenIsLeftAlone) {
+TEST_F(CliTest, AFifoSwappedInForTheFileIsNeverOpened) {
   if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
-  const std::string first = dir_.File("first.avi"), swapped = dir_.File("swapped.avi"),
-                    newcomer = dir_.File("newcomer.avi");
+  const std::string swapped = dir_.File("swapped.avi"), fifo = dir_.File("fifo");
   const std::string image = LabelImage(600, {{112, "DVSD"}});
-  for (const std::string& path : {first, swapped, newcomer}) WriteBytes(path, image);
-  const int look =
-      CallNumber(Trace("newfstatat", {"--check", first, swapped}), "newfstatat", swapped);
-  ASSERT_GT(look, 0);
+  WriteBytes(swapped, image);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A reader waits for a writer, as a program reading a pipe does; a
+  // writer that came and went would leave it an end of file.
+  const pid_t reader = SpawnProgram({"/bin/cat", fifo}, 1, 2);
+  ASSERT_GT(reader, 0);
 
-  // The look at the second file is held; meanwhile another file is
-  // renamed over it.
+  // The first call that reaches the file by its name is held; meanwhile
+  // the FIFO is renamed over it.
   TempDir logs;
-  const Background run = SpawnWithFault(
-      logs, "newfstatat:delay_exit=1500000:when=" + std::to_string(look), {first, swapped});
-  ASSERT_GT(run.pid, 0);
-  ASSERT_TRUE(WaitForRepairOf(first));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  ASSERT_EQ(::rename(newcomer.c_str(), swapped.c_str()), 0);
-  EXPECT_EQ(WaitForExit(run.pid), 1);
-  EXPECT_EQ(ReadBytes(run.err),
-            "vornak-repair: " + swapped + ": changed while it was being opened; left alone\n");
-  EXPECT_EQ(ReadBytes(swapped), image);
+  std::vector<std::string> line = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-E",
+                                   "ASAN_OPTIONS=detect_leaks=0", "-P", swapped, "-e",
+                                   "trace=openat,newfstatat,stat", "-e",
+                                   "inject=openat,newfstatat,stat:delay_exit=1500000:when=1",
+                                   VORNAK_REPAIR, swapped};
+  const int out = ::open(logs.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const pid_t run = SpawnProgram(line, out, out);
+  ::close(out);
+  ASSERT_GT(run, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_EQ(::rename(fifo.c_str(), swapped.c_str()), 0);
+  WaitForExit(run);
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(::waitpid(reader, nullptr, WNOHANG), 0) << "the FIFO's reader was woken";
+  ::kill(reader, SIGKILL);
+  ::waitpid(reader, nullptr, 0);
+  // The file the name held when it was looked up is the one repaired.
+  EXPECT_EQ(ReadBytes(logs.File("out")), Updated(1, swapped));
 }
 
 TEST_F(CliTest, ACombinedLogKeepsTheOrderOfEvents) {

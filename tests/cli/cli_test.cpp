@@ -133,8 +133,11 @@ TEST_F(CliTest, DoubleDashEndsOptionsAndNamesKeepTheirBytes) {
 #ifdef _WIN32
   EXPECT_EQ(run.out, Updated(1, dash) + Updated(1, odd));
 #else
-  // Quoted for the shell, the bytes unchanged inside.
-  EXPECT_EQ(run.out, Updated(1, dash) + Updated(1, "'" + odd + "'"));
+  // Bytes that are no character are escaped, so the line pastes back into
+  // a shell as exactly this name, as `ls` shows it.
+  const std::string shown = "$'tape-\\377\\351 back\\\\slash.avi'";
+  EXPECT_EQ(run.out, Updated(1, dash) + Updated(1, shown));
+  EXPECT_EQ(RunProgram({"/bin/bash", "-c", "printf %s " + shown}).out, odd);
 #endif
 }
 

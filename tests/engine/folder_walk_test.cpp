@@ -122,11 +122,45 @@ TEST(FolderWalk, StopsWhenAsked) {
     fs::create_directories(dir.path() / sub);
     WriteBytes((dir.path() / sub / "clip.avi").string(), kImage);
   }
+  const OpenedFolder root = OpenFolder(dir.path().c_str());
+  ASSERT_NE(root.folder, nullptr);
   int asked = 0;
-  const AviFolder folder = ListAviFiles(dir.path().string(), [&] { return ++asked > 2; });
-  EXPECT_TRUE(folder.stopped);
-  EXPECT_LT(folder.files.size(), 4u);
+  std::vector<std::string> met;
+  AviWalkVisitor visitor;
+  visitor.file = [&](const PlatformFolder&, const std::string&, const std::string& relative) {
+    met.push_back(relative);
+  };
+  visitor.stop = [&] { return ++asked > 2; };
+  EXPECT_FALSE(WalkAviFiles(*root.folder, visitor));
+  EXPECT_LT(met.size(), 4u);
   EXPECT_EQ(ListAviFiles(dir.path().string()).files.size(), 4u);
+}
+
+TEST(FolderWalk, MeetsFilesInTheOrderOfTheirSortedPathsThroughTheFolderHoldingThem) {
+  TempDir dir;
+  const std::vector<std::string> sorted = {"A.AVI", "a.avi",   "a/x.avi", "a0.avi",
+                                           "b/c.avi", "b/c/d.avi", "b/e.avi"};
+  for (const std::string& file : sorted) {
+    fs::create_directories((dir.path() / file).parent_path());
+    WriteBytes((dir.path() / file).string(), kImage);
+  }
+  WriteBytes((dir.path() / "notes.avix").string(), kImage);
+  const OpenedFolder root = OpenFolder(dir.path().c_str());
+  ASSERT_NE(root.folder, nullptr);
+  std::vector<std::string> met;
+  AviWalkVisitor visitor;
+  visitor.file = [&](const PlatformFolder& holder, const std::string& name,
+                     const std::string& relative) {
+    met.push_back(relative);
+    // The name is opened through the folder handed over with it.
+    EXPECT_EQ(RepairOpenedFile(OpenRegularFileIn(holder, name), {}).status,
+              RepairStatus::kRepaired)
+        << relative;
+  };
+  EXPECT_TRUE(WalkAviFiles(*root.folder, visitor));
+  EXPECT_EQ(met, sorted);
+  for (const std::string& file : sorted)
+    EXPECT_EQ(ReadBytes((dir.path() / file).string()).substr(112, 4), "dvsd") << file;
 }
 
 }  // namespace

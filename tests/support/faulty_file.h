@@ -26,6 +26,8 @@ class FaultyFile : public LabelFile {
     std::memcpy(buffer, bytes.data() + at, n);
     return {n, 0};
   }
+  int OpenForWriting() override { return writable_error; }
+  int CheckWritable() override { return writable_error; }
   int WriteAt(std::int64_t offset, const char* data, std::size_t size) override {
     ++writes;
     if (writes_allowed-- <= 0) return ENOSPC;
@@ -50,6 +52,7 @@ class FaultyFile : public LabelFile {
   std::size_t most_per_read = static_cast<std::size_t>(-1);
   // The size the file claims; a kernel pseudo-file claims 0.
   std::int64_t claimed_size = -1;
+  int writable_error = 0;  // what opening for writing would meet (EACCES, say)
   int reads_allowed = 1 << 30;
   int writes_allowed = 1 << 30;
   bool fail_sync = false;

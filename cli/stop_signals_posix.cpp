@@ -1,29 +1,10 @@
-#include "cli/stop_signals.h"
-
 #include <csignal>
 #include <initializer_list>
 
+#include "cli/stop_flag.h"
+#include "cli/stop_signals.h"
+
 namespace vornak::cli {
-
-namespace {
-
-// A signal handler can reach nothing but a flag like this one.
-volatile std::sig_atomic_t g_stop_signal = 0;
-
-extern "C" void NoteStopSignal(int signal) { g_stop_signal = signal; }
-
-}  // namespace
-
-#ifdef _WIN32
-
-void CatchStopSignals() {
-  std::signal(SIGINT, NoteStopSignal);
-  std::signal(SIGTERM, NoteStopSignal);
-}
-
-int DieOfStopSignal() { return 128 + g_stop_signal; }
-
-#else
 
 void CatchStopSignals() {
   struct sigaction action {};
@@ -39,7 +20,7 @@ void CatchStopSignals() {
 }
 
 int DieOfStopSignal() {
-  const int signal = g_stop_signal;
+  const int signal = StopSignal();
   std::signal(signal, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);
@@ -48,9 +29,5 @@ int DieOfStopSignal() {
   std::raise(signal);
   return 128 + signal;
 }
-
-#endif
-
-int StopSignal() { return g_stop_signal; }
 
 }  // namespace vornak::cli

@@ -1,15 +1,11 @@
-#include "cli/console_output.h"
-
-#ifdef _WIN32
 #include <io.h>
 #include <windows.h>
 
 #include <string>
-#endif
+
+#include "cli/console_output.h"
 
 namespace vornak::cli {
-
-#ifdef _WIN32
 
 bool WriteToConsole(std::FILE* stream, std::string_view text) {
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
@@ -24,11 +20,5 @@ bool WriteToConsole(std::FILE* stream, std::string_view text) {
   DWORD written = 0;
   return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
 }
-
-#else
-
-bool WriteToConsole(std::FILE*, std::string_view) { return false; }
-
-#endif
 
 }  // namespace vornak::cli

@@ -1,0 +1,8 @@
+#include "cli/wildcards.h"
+
+namespace vornak::cli {
+
+// The shell has expanded them already.
+std::vector<std::string> ExpandWildcards(const std::string& argument) { return {argument}; }
+
+}  // namespace vornak::cli

@@ -1,0 +1,356 @@
+// The engine's system calls on POSIX systems.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/platform_file.h"
+#include "engine/posix_descriptor.h"
+
+namespace vornak {
+
+static_assert(sizeof(off_t) >= 8, "build with _FILE_OFFSET_BITS=64");
+
+namespace {
+
+FileIdentity IdentityOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// Where the file came from, kept only where /proc is missing and a reopen
+// has to go by name again.
+struct NamedPlace {
+  Descriptor folder;  // invalid: `name` is taken as it stands
+  std::string name;
+  bool follow_links = true;
+};
+
+}  // namespace
+
+struct PlatformFile::Handle {
+  Descriptor fd;  // for reading, or for both once OpenForWriting succeeded
+  bool writable = false;
+  struct stat opened {};  // identity, size and times as opened
+  std::unique_ptr<NamedPlace> place;
+};
+
+struct PlatformFolder::Handle {
+  Descriptor fd;
+  FileIdentity identity;
+};
+
+namespace {
+
+OpenedFile Failure(OpenFailure failure, int error) {
+  OpenedFile result;
+  result.failure = failure;
+  result.error = error;
+  return result;
+}
+
+// procfs, sysfs and their kind hold values, not data: a write replaces the
+// value whole, whatever the offset. They are asked about only for a file
+// that reports no blocks on a disk, so an ordinary file pays nothing.
+bool OnKernelPseudoFileSystem(int fd) {
+#ifdef __linux__
+  // Not in every kernel's <linux/magic.h>.
+  constexpr std::uint32_t kConfigFsMagic = 0x62656570;
+  constexpr std::uint32_t kFuseControlMagic = 0x65735543;
+  struct statfs fs {};
+  if (::fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<std::uint32_t>(fs.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case kConfigFsMagic:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case EFIVARFS_MAGIC:
+    case BPF_FS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case SELINUX_MAGIC:
+    case SMACK_MAGIC:
+    case BINFMTFS_MAGIC:
+    case kFuseControlMagic:
+      return true;
+    default:
+      return false;
+  }
+#else
+  (void)fd;
+  return false;
+#endif
+}
+
+// The magic link /proc/self/fd/N opens the very file descriptor N holds,
+// whatever became of its name since: nothing can be swapped in.
+Descriptor ReopenThroughProc(int fd, int flags) {
+  char link[32];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  return Descriptor(::open(link, flags | O_NOCTTY | O_CLOEXEC));
+}
+
+// Without /proc: by name again, still non-blocking and without a
+// controlling terminal, and only if it is still the file looked at.
+// Fails with ESTALE when the name now holds something else.
+Descriptor ReopenByName(const NamedPlace& place, int flags, const struct stat& expected) {
+  const int at = place.folder.valid() ? place.folder.get() : AT_FDCWD;
+  Descriptor fd(::openat(at, place.name.c_str(),
+                         flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                             (place.follow_links ? 0 : O_NOFOLLOW)));
+  if (!fd.valid()) return fd;
+  struct stat now {};
+  if (::fstat(fd.get(), &now) != 0) return Descriptor();
+  if (!S_ISREG(now.st_mode) || IdentityOf(now) != IdentityOf(expected)) {
+    errno = ESTALE;
+    return Descriptor();
+  }
+  return fd;
+}
+
+// `name` in the folder `at` (AT_FDCWD for a path as given). The first open
+// is an O_PATH one, which runs no driver's open and wakes no FIFO's peer;
+// only once that descriptor shows a regular file is the file itself opened,
+// through it.
+OpenedFile OpenChecked(int at, const char* name, bool follow_links) {
+  Descriptor path(::openat(at, name, O_PATH | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW)));
+  if (!path.valid()) return Failure(OpenFailure::kCannotOpen, errno);
+  auto handle = std::make_unique<PlatformFile::Handle>();
+  struct stat& info = handle->opened;
+  if (::fstat(path.get(), &info) != 0) return Failure(OpenFailure::kCannotOpen, errno);
+  if (S_ISLNK(info.st_mode)) return Failure(OpenFailure::kLink, 0);
+  if (S_ISDIR(info.st_mode)) return Failure(OpenFailure::kNotRegular, EISDIR);
+  if (!S_ISREG(info.st_mode)) return Failure(OpenFailure::kNotRegular, 0);
+  if (info.st_blocks == 0 && OnKernelPseudoFileSystem(path.get()))
+    return Failure(OpenFailure::kPseudoFile, 0);
+
+  handle->fd = ReopenThroughProc(path.get(), O_RDONLY);
+  if (!handle->fd.valid() && errno == ENOENT) {
+    handle->place = std::make_unique<NamedPlace>();
+    NamedPlace& place = *handle->place;
+    place.name = name;
+    place.follow_links = follow_links;
+    if (at != AT_FDCWD) place.folder = Descriptor(::fcntl(at, F_DUPFD_CLOEXEC, 0));
+    handle->fd = ReopenByName(place, O_RDONLY, info);
+    if (!handle->fd.valid() && errno == ESTALE) return Failure(OpenFailure::kChanged, 0);
+  }
+  if (!handle->fd.valid()) return Failure(OpenFailure::kCannotOpen, errno);
+  OpenedFile result;
+  result.file = std::make_unique<PlatformFile>(std::move(handle));
+  return result;
+}
+
+OpenedFolder AdoptFolder(Descriptor fd) {
+  if (!fd.valid()) return {nullptr, errno};
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return {nullptr, errno};
+  auto handle = std::make_unique<PlatformFolder::Handle>();
+  handle->fd = std::move(fd);
+  handle->identity = IdentityOf(info);
+  return {std::make_unique<PlatformFolder>(std::move(handle)), 0};
+}
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC;
+
+FolderEntry::Kind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return FolderEntry::Kind::kFile;
+  if (S_ISDIR(mode)) return FolderEntry::Kind::kFolder;
+  return FolderEntry::Kind::kOther;
+}
+
+struct CloseDir {
+  void operator()(DIR* stream) const { ::closedir(stream); }
+};
+
+}  // namespace
+
+OpenedFile OpenRegularFile(const char* path) { return OpenChecked(AT_FDCWD, path, true); }
+
+OpenedFile OpenRegularFileIn(const PlatformFolder& folder, const std::string& name) {
+  return OpenChecked(folder.handle().fd.get(), name.c_str(), false);
+}
+
+OpenedFolder OpenFolder(const char* path) { return AdoptFolder(Descriptor(::open(path, kFolderFlags))); }
+
+bool IsFolder(const char* path) {
+  struct stat info {};
+  return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+OpenedFolder OpenSubfolder(const PlatformFolder& parent, const std::string& name) {
+  const int at = parent.handle().fd.get();
+  Descriptor fd(::openat(at, name.c_str(), kFolderFlags | O_NOFOLLOW));
+  // With O_DIRECTORY a link in the folder's place fails as "not a folder";
+  // name it for what it is.
+  if (!fd.valid()) {
+    const int error = errno;
+    struct stat info {};
+    const bool link = error == ENOTDIR &&
+                      ::fstatat(at, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      S_ISLNK(info.st_mode);
+    return {nullptr, link ? ELOOP : error};
+  }
+  return AdoptFolder(std::move(fd));
+}
+
+OpenedFolder OpenParentFolder(const PlatformFolder& child, FileIdentity expected) {
+  OpenedFolder parent = AdoptFolder(Descriptor(::openat(child.handle().fd.get(), "..", kFolderFlags)));
+  if (parent.folder != nullptr && parent.folder->identity() != expected) return {nullptr, 0};
+  return parent;
+}
+
+FolderListing ListFolder(const PlatformFolder& folder) {
+  FolderListing listing;
+  // A descriptor of its own: the directory stream owns and moves it.
+  Descriptor fd(::openat(folder.handle().fd.get(), ".", kFolderFlags));
+  if (!fd.valid()) {
+    listing.error = errno;
+    return listing;
+  }
+  const int at = fd.get();
+  const std::unique_ptr<DIR, CloseDir> stream(::fdopendir(at));
+  if (stream == nullptr) {
+    listing.error = errno;
+    return listing;
+  }
+  fd.Release();
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(stream.get());
+    if (entry == nullptr) {
+      listing.error = errno;
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    FolderEntry listed{std::string(name), FolderEntry::Kind::kOther};
+    if (entry->d_type == DT_REG) {
+      listed.kind = FolderEntry::Kind::kFile;
+    } else if (entry->d_type == DT_DIR) {
+      listed.kind = FolderEntry::Kind::kFolder;
+    } else if (entry->d_type == DT_UNKNOWN) {
+      struct stat info {};
+      if (::fstatat(at, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        listing.unexamined.emplace_back(listed.name, errno);
+        continue;
+      }
+      listed.kind = KindOf(info.st_mode);
+    }
+    listing.entries.push_back(std::move(listed));
+  }
+  return listing;
+}
+
+PlatformFile::PlatformFile(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
+
+PlatformFolder::PlatformFolder(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
+
+PlatformFolder::~PlatformFolder() = default;
+
+FileIdentity PlatformFolder::identity() const { return handle_->identity; }
+
+ReadResult PlatformFile::ReadAt(std::int64_t offset, char* buffer, std::size_t size) {
+  ssize_t n;
+  do {
+    n = ::pread(handle_->fd.get(), buffer, size, static_cast<off_t>(offset));
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) return {0, errno};
+  return {static_cast<std::size_t>(n), 0};
+}
+
+int PlatformFile::OpenForWriting() {
+  if (handle_->writable) return 0;
+  Descriptor fd = handle_->place == nullptr
+                      ? ReopenThroughProc(handle_->fd.get(), O_RDWR)
+                      : ReopenByName(*handle_->place, O_RDWR, handle_->opened);
+  if (!fd.valid()) return errno;
+  handle_->fd = std::move(fd);
+  handle_->writable = true;
+  return 0;
+}
+
+int PlatformFile::CheckWritable() {
+  // As the open would be judged: by the effective user, on this very file.
+  int result;
+  if (handle_->place == nullptr) {
+    char link[32];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", handle_->fd.get());
+    result = ::faccessat(AT_FDCWD, link, W_OK, AT_EACCESS);
+  } else {
+    const NamedPlace& place = *handle_->place;
+    result = ::faccessat(place.folder.valid() ? place.folder.get() : AT_FDCWD, place.name.c_str(),
+                         W_OK, AT_EACCESS);
+  }
+  return result == 0 ? 0 : errno;
+}
+
+int PlatformFile::WriteAt(std::int64_t offset, const char* bytes, std::size_t size) {
+  if (!handle_->writable) return EBADF;
+  while (size > 0) {
+    const ssize_t n = ::pwrite(handle_->fd.get(), bytes, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+    offset += n;
+  }
+  return 0;
+}
+
+int PlatformFile::SyncData() { return ::fdatasync(handle_->fd.get()) == 0 ? 0 : errno; }
+
+int PlatformFile::RestoreModificationTime() {
+  // Both times are set: some file systems (exFAT and bindfs through FUSE)
+  // answer a change of the modification time alone with success and keep
+  // nothing. What was kept is read back, so such a success is not believed.
+  const struct stat& opened = handle_->opened;
+  const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
+  if (::futimens(handle_->fd.get(), times) != 0) return errno;
+  struct stat now {};
+  if (::fstat(handle_->fd.get(), &now) != 0) return errno;
+  const bool kept = now.st_mtim.tv_sec == opened.st_mtim.tv_sec &&
+                    now.st_mtim.tv_nsec == opened.st_mtim.tv_nsec;
+  return kept ? 0 : ENOTSUP;
+}
+
+int PlatformFile::Close() { return handle_->fd.Close(); }
+
+PlatformFile::~PlatformFile() = default;
+
+FileIdentity PlatformFile::identity() const { return IdentityOf(handle_->opened); }
+
+std::int64_t PlatformFile::SizeWhenOpened() const { return handle_->opened.st_size; }
+
+std::string AbsolutePath(const std::string& path) {
+  if (path.empty() || path.front() == '/') return path;
+  std::string folder(256, '\0');
+  while (::getcwd(folder.data(), folder.size()) == nullptr) {
+    if (errno != ERANGE) return path;
+    folder.resize(folder.size() * 2);
+  }
+  folder.resize(std::strlen(folder.c_str()));
+  return JoinPath(folder, path);
+}
+
+int SeekStream(std::FILE* stream, std::int64_t offset, int origin) {
+  return ::fseeko(stream, static_cast<off_t>(offset), origin);
+}
+
+std::int64_t TellStream(std::FILE* stream) { return ::ftello(stream); }
+
+}  // namespace vornak
