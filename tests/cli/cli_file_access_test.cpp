@@ -1,0 +1,210 @@
+// How vornak-repair reaches files on Linux: what it opens for writing and
+// when, kernel pseudo-files, a system without /proc, times that a file
+// system will not keep, memory that runs out, and the calls a file costs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "cli/cli_fixture.h"
+#include "cli/strace_run.h"
+#include "support/read_only_file.h"
+
+namespace vornak::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The openat calls of a run that asked for writing.
+std::vector<std::string> WritingOpens(const std::vector<std::string>& args) {
+  std::vector<std::string> writing;
+  for (const std::string& call : Trace("openat", args)) {
+    if (call.find("O_RDWR") != std::string::npos || call.find("O_WRONLY") != std::string::npos)
+      writing.push_back(call);
+  }
+  return writing;
+}
+
+TEST_F(CliTest, KernelPseudoFilesAreRefusedAndNeverOpened) {
+  // sysfs and cgroup files claim a size and no blocks; procfs ones claim 0.
+  std::vector<std::string> files;
+  for (const char* path : {"/sys/kernel/address_bits", "/sys/kernel/uevent_seqnum",
+                           "/sys/fs/cgroup/cgroup.controllers", "/proc/self/comm"}) {
+    if (::access(path, R_OK) == 0) files.push_back(path);
+  }
+  if (files.empty()) GTEST_SKIP() << "no kernel pseudo-file to read here";
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    for (const char* mode : {"--check", "-v"}) {
+      const ProgramResult run = Repair({mode, file});
+      EXPECT_EQ(run.exit_status, 1);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "vornak-repair: " + file +
+                             ": not a file on a disk (a kernel pseudo file system: a write "
+                             "would replace its value)\n");
+    }
+    // Looked at through an O_PATH descriptor only, which runs no open of
+    // the file system's own.
+    if (StraceWorks()) {
+      for (const std::string& call : Trace("openat,open", {file})) {
+        if (call.find(file) != std::string::npos) {
+          EXPECT_NE(call.find("O_PATH"), std::string::npos) << call;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(CliTest, ADryRunAndAFileLeftAsItWasAreNeverOpenedForWriting) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  EXPECT_EQ(WritingOpens({"--check", "-r", dir_.path().string()}), std::vector<std::string>{});
+  EXPECT_EQ(WritingOpens({"-v", none_}), std::vector<std::string>{});
+  // A file with labels is opened for writing once, when the first is found.
+  EXPECT_EQ(WritingOpens({two_}).size(), 1u);
+  EXPECT_EQ(ReadBytes(two_).substr(112, 4), "dvsd");
+  EXPECT_EQ(WritingOpens({"-v", two_}), std::vector<std::string>{});
+}
+
+TEST_F(CliTest, AFileThatMayNotBeWrittenFailsOnlyWhenItWouldChange) {
+  const std::string before = ReadBytes(two_);
+  ReadOnlyFile locked(two_), repaired(none_);
+  if (!locked.Effective()) GTEST_SKIP() << "cannot make a file read-only here";
+  // The dry run foresees the refusal by asking the system, and says what
+  // the repair says; a file with nothing to change is never opened for
+  // writing, so being read-only does it no harm.
+  const ProgramResult check = Repair({"--check", two_});
+  const ProgramResult repair = Repair({two_});
+  EXPECT_EQ(check.exit_status, 1);
+  EXPECT_EQ(repair.exit_status, 1);
+  EXPECT_NE(repair.err, "");
+  EXPECT_EQ(check.err, repair.err);
+  EXPECT_EQ(ReadBytes(two_), before);
+  for (const char* mode : {"--check", "-v"}) {
+    const ProgramResult run = Repair({mode, none_});
+    EXPECT_EQ(run.exit_status, 0) << mode << ": " << run.err;
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST_F(CliTest, AModificationTimeTheFileSystemDidNotKeepIsAFailure) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  const timespec captured{1'000'000'000, 0};
+  const timespec times[2] = {captured, captured};
+  ASSERT_EQ(::utimensat(AT_FDCWD, one_.c_str(), times, 0), 0);
+  // exFAT and bindfs through FUSE answer success and keep nothing: the call
+  // is skipped and 0 returned.
+  const ProgramResult run = RepairWithFault("utimensat:retval=0", {"-p", one_});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.out, Updated(1, one_));
+  EXPECT_EQ(run.err, "vornak-repair: " + one_ +
+                         ": could not keep the modification time: the file system did not keep "
+                         "it\n");
+
+  // Where it holds, both times are the ones the file had.
+  ASSERT_EQ(::utimensat(AT_FDCWD, two_.c_str(), times, 0), 0);
+  EXPECT_EQ(Repair({"-p", two_}).exit_status, 0);
+  struct stat info {};
+  ASSERT_EQ(::stat(two_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mtim.tv_sec, captured.tv_sec);
+  EXPECT_EQ(info.st_atim.tv_sec, captured.tv_sec);
+}
+
+// The program run where /proc is not mounted: a private mount namespace
+// with an empty folder over it.
+ProgramResult RepairWithoutProc(const std::vector<std::string>& args) {
+  std::string command = "mount -t tmpfs none /proc && exec \"$0\"";
+  for (std::size_t i = 1; i <= args.size(); ++i) command += " \"$" + std::to_string(i) + "\"";
+  std::vector<std::string> line = {"/usr/bin/unshare", "-rm", "/bin/sh", "-c", command,
+                                   VORNAK_REPAIR};
+  line.insert(line.end(), args.begin(), args.end());
+  return RunProgram(line);
+}
+
+TEST_F(CliTest, WithoutProcFilesAreReopenedByNameAndStillChecked) {
+  if (RunProgram({"/usr/bin/unshare", "-rm", "/bin/sh", "-c", "mount -t tmpfs none /proc"})
+          .exit_status != 0) {
+    GTEST_SKIP() << "no private mount namespace here";
+  }
+  const std::string before = ReadBytes(two_);
+  const ProgramResult check = RepairWithoutProc({"--check", "-v", two_, none_});
+  EXPECT_EQ(check.out, "Would update 2 DVSD->dvsd in " + two_ +
+                           "\nNo DVSD label within reach in " + none_ + "\n");
+  EXPECT_EQ(ReadBytes(two_), before);
+  const ProgramResult repair = RepairWithoutProc({two_, one_});
+  EXPECT_EQ(repair.exit_status, 0) << repair.err;
+  EXPECT_EQ(repair.out, Updated(2, two_) + Updated(1, one_));
+  EXPECT_EQ(ReadBytes(two_), WithRepairedLabels(before, {112, 188}));
+}
+
+bool UnderAddressSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#else
+  return false;
+#endif
+}
+
+// Runs the program with at most `bytes` of data memory (heap and the like).
+ProgramResult RepairWithDataLimit(std::size_t bytes, const std::vector<std::string>& args) {
+  std::vector<std::string> line = {"/usr/bin/prlimit", "--data=" + std::to_string(bytes),
+                                   VORNAK_REPAIR};
+  line.insert(line.end(), args.begin(), args.end());
+  return RunProgram(line);
+}
+
+// `count` empty AVI files with long names in each of `folders` folders.
+void MakeTree(const fs::path& tree, int folders, int count) {
+  const std::string long_name(200, 'x');
+  for (int f = 0; f < folders; ++f) {
+    const fs::path folder = tree / ("tape-" + std::to_string(f));
+    fs::create_directories(folder);
+    for (int i = 0; i < count; ++i) WriteBytes((folder / (long_name + std::to_string(i) + ".avi")).string(), "");
+  }
+}
+
+constexpr std::size_t kTwoMiB = std::size_t{2} << 20;
+
+TEST_F(CliTest, AWalkHoldsOneFolderAtATimeAndRunningOutOfMemoryIsNoCrash) {
+  if (UnderAddressSanitizer()) GTEST_SKIP() << "the sanitizer needs more memory than the limit";
+  // 20,000 names of 200 bytes: 4 MB for the whole tree, 40 KB a folder.
+  const fs::path tree = dir_.path() / "tree";
+  MakeTree(tree, 100, 200);
+  for (const char* mode : {"--check", "-v"}) {
+    SCOPED_TRACE(mode);
+    const ProgramResult run = RepairWithDataLimit(kTwoMiB, {mode, "-r", tree.string()});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+  }
+  // One folder that holds them all cannot be listed in that memory.
+  const fs::path flat = dir_.path() / "flat";
+  MakeTree(flat, 1, 20000);
+  const ProgramResult run = RepairWithDataLimit(kTwoMiB, {"--check", "-r", flat.string()});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err, "vornak-repair: memory exhausted\n");
+}
+
+// The calls a run over `files` changed files at `depth` folders down makes.
+int CallsBelow(const fs::path& top, int depth, int files) {
+  fs::path folder = top;
+  for (int level = 0; level < depth; ++level) folder /= "level";
+  fs::create_directories(folder);
+  const std::string image = LabelImage(600, {{112, "DVSD"}, {188, "DVSD"}});
+  for (int i = 0; i < files; ++i) WriteBytes((folder / (std::to_string(i) + ".avi")).string(), image);
+  const int calls = static_cast<int>(Trace("%file,%desc", {"-r", top.string()}).size());
+  fs::remove_all(top);
+  return calls;
+}
+
+TEST_F(CliTest, AFileCostsTheSameCallsAtAnyDepth) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  const fs::path top = dir_.path() / "top";
+  const int shallow = CallsBelow(top, 1, 20) - CallsBelow(top, 1, 10);
+  const int deep = CallsBelow(top, 4, 20) - CallsBelow(top, 4, 10);
+  EXPECT_EQ(deep, shallow) << "calls for ten more files, four folders down against one";
+  // open by descriptor, look, reopen, close; read; reopen for writing,
+  // two writes, two closes.
+  EXPECT_EQ(shallow, 10 * 10);
+}
+
+}  // namespace
+}  // namespace vornak::testing

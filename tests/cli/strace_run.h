@@ -1,0 +1,130 @@
+// vornak-repair under strace: system calls made to fail or held on cue,
+// and the calls a run makes, counted.
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/label_fixture.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace vornak::testing {
+
+// Runs vornak-repair under strace, which makes one system call fail. (The
+// leak checker of a sanitizer build cannot work under a tracer.)
+inline ProgramResult RepairWithFault(const std::string& fault, const std::vector<std::string>& args) {
+  std::vector<std::string> line = {"/usr/bin/strace",
+                                   "-f",
+                                   "-qq",
+                                   "-o",
+                                   "/dev/null",
+                                   "-E",
+                                   "ASAN_OPTIONS=detect_leaks=0",
+                                   "-e",
+                                   "trace=" + fault.substr(0, fault.find(':')),
+                                   "-e",
+                                   "inject=" + fault,
+                                   VORNAK_REPAIR};
+  line.insert(line.end(), args.begin(), args.end());
+  return RunProgram(line);
+}
+
+// How many calls of `syscall` a clean run over `args` makes.
+inline int CallsMade(const std::string& syscall, const std::vector<std::string>& args) {
+  TempDir trace_dir;
+  const std::string trace = trace_dir.File("trace");
+  std::vector<std::string> line = {"/usr/bin/strace",
+                                   "-f",
+                                   "-qq",
+                                   "-o",
+                                   trace,
+                                   "-E",
+                                   "ASAN_OPTIONS=detect_leaks=0",
+                                   "-e",
+                                   "trace=" + syscall,
+                                   VORNAK_REPAIR,
+                                   "--check"};
+  line.insert(line.end(), args.begin(), args.end());
+  RunProgram(line);
+  std::istringstream lines(ReadBytes(trace));
+  int calls = 0;
+  for (std::string text; std::getline(lines, text);)
+    calls += text.find(syscall + "(") != std::string::npos;
+  return calls;
+}
+
+// The calls of the given kinds that a clean run over `args` makes, one
+// line each, as strace prints them.
+inline std::vector<std::string> Trace(const std::string& syscalls, const std::vector<std::string>& args) {
+  TempDir trace_dir;
+  const std::string trace = trace_dir.File("trace");
+  std::vector<std::string> line = {"/usr/bin/strace", "-f", "-qq", "-o", trace, "-E",
+                                   "ASAN_OPTIONS=detect_leaks=0", "-e", "trace=" + syscalls,
+                                   VORNAK_REPAIR};
+  line.insert(line.end(), args.begin(), args.end());
+  RunProgram(line);
+  std::istringstream lines(ReadBytes(trace));
+  std::vector<std::string> calls;
+  for (std::string text; std::getline(lines, text);) calls.push_back(text);
+  return calls;
+}
+
+// Which call of `syscall` (counting from 1, as strace's "when=" does) is
+// the first one holding `needle` after the first line holding `after`;
+// 0 if none.
+inline int CallNumber(const std::vector<std::string>& calls, const std::string& syscall,
+               const std::string& needle, const std::string& after = "") {
+  int number = 0;
+  bool past = after.empty();
+  for (const std::string& call : calls) {
+    const bool is_syscall = call.find(syscall + "(") != std::string::npos;
+    number += is_syscall;
+    if (past && is_syscall && call.find(needle) != std::string::npos) return number;
+    past |= !after.empty() && call.find(after) != std::string::npos;
+  }
+  return 0;
+}
+
+inline bool StraceWorks() {
+  return RunProgram({"/usr/bin/strace", "-qq", "-o", "/dev/null", "/bin/true"}).exit_status == 0;
+}
+
+// vornak-repair under strace in the background, its output going to files.
+struct Background {
+  pid_t pid;
+  std::string out, err;
+};
+
+inline Background SpawnWithFault(const TempDir& dir, const std::string& fault,
+                          const std::vector<std::string>& args) {
+  std::vector<std::string> line = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-E",
+                                   "ASAN_OPTIONS=detect_leaks=0", "-e",
+                                   "trace=" + fault.substr(0, fault.find(':')), "-e",
+                                   "inject=" + fault, VORNAK_REPAIR};
+  line.insert(line.end(), args.begin(), args.end());
+  Background run{-1, dir.File("out"), dir.File("err")};
+  const int out = ::open(run.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int err = ::open(run.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  run.pid = SpawnProgram(line, out, err);
+  ::close(out);
+  ::close(err);
+  return run;
+}
+
+// Waits, at most ten seconds, until `path` holds a rewritten label at 112.
+inline bool WaitForRepairOf(const std::string& path) {
+  for (int waited = 0; waited < 1000; ++waited) {
+    if (ReadBytes(path).substr(112, 4) == "dvsd") return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+}  // namespace vornak::testing
