@@ -4,27 +4,7 @@
 
 namespace vornak {
 
-namespace {
-
-bool EndsInSeparator(const std::string& folder) {
-#ifdef _WIN32
-  // Windows takes either slash, and "C:" names a drive's current folder.
-  return folder.back() == '\\' || folder.back() == '/' || folder.back() == ':';
-#else
-  return folder.back() == '/';
-#endif
-}
-
-}  // namespace
-
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  if (EndsInSeparator(folder)) return folder + name;
-  return folder + kPathSeparator + name;
-}
-
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 
 // Shared by both systems: the folder part through OpenFolderBelow, then
 // the file itself in the folder reached.

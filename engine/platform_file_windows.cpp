@@ -144,6 +144,13 @@ struct PlatformFolder::Handle {
   FileIdentity identity;
 };
 
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  // Windows takes either slash, and "C:" names a drive's current folder.
+  if (IsSeparator(folder.back()) || folder.back() == ':') return folder + name;
+  return folder + '\\' + name;
+}
+
 OpenedFile OpenRegularFile(const char* path) {
   OpenedFile result;
   // Devices and pipes are refused by name, before anything is opened.

@@ -4,25 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "framework/path_rules.h"
+
 // The walk over a file dialog's result, the same on both systems.
 namespace {
 
 // The program's buffer when it brings none of its own: one full path.
 constexpr std::size_t kDefaultBufferLength = 260;
-
-#ifdef _WIN32
-constexpr char kSeparator = '\\';
-// Its last backslash, or its last forward slash when it has no backslash,
-// is its final character.
-bool EndsInSeparator(const std::string& directory) {
-  const std::size_t last =
-      directory.find_last_of(directory.find('\\') != std::string::npos ? "\\" : "/");
-  return last == directory.size() - 1;
-}
-#else
-constexpr char kSeparator = '/';
-bool EndsInSeparator(const std::string& directory) { return directory.back() == kSeparator; }
-#endif
 
 }  // namespace
 
@@ -72,7 +60,5 @@ CString CFileDialog::GetNextPathName(POSITION& pos) const {
   const std::string name(at);
   const char* next = at + name.size() + 1;
   pos = *next == '\0' ? nullptr : reinterpret_cast<POSITION>(const_cast<char*>(next));
-  // One separator between directory and name, none doubled at the root.
-  if (directory.empty() || EndsInSeparator(directory)) return CString(directory + name);
-  return CString(directory + kSeparator + name);
+  return CString(fw::JoinDirectoryAndName(directory, name));
 }

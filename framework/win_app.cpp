@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/cstring.h"
+#include "framework/path_rules.h"
 
 namespace {
 // The application object registers itself as it is constructed, before
@@ -32,11 +33,6 @@ namespace fw {
 // else the executable's name without its folder and extension.
 void InitApplication(CWinApp& app, const char* executable, std::vector<std::string> arguments) {
   constexpr UINT kAppTitleString = 0xE000;
-#ifdef _WIN32
-  constexpr char kFolderEnds[] = "\\/:";
-#else
-  constexpr char kFolderEnds[] = "/";
-#endif
   app.arguments_ = std::move(arguments);
   if (!app.title_.empty()) return;
   CString title;
@@ -76,12 +72,7 @@ void CCommandLineInfo::ParseParam(const TCHAR*, BOOL, BOOL) {}
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
   for (std::size_t i = 0; i < arguments_.size(); ++i) {
     const std::string& argument = arguments_[i];
-#ifdef _WIN32
-    const bool flag = argument.size() > 1 && (argument[0] == '-' || argument[0] == '/');
-#else
-    // A path starts with '/' here: only a dash marks a flag.
-    const bool flag = argument.size() > 1 && argument[0] == '-';
-#endif
+    const bool flag = argument.size() > 1 && fw::StartsAFlag(argument[0]);
     rCmdInfo.ParseParam(argument.c_str() + (flag ? 1 : 0), flag, i + 1 == arguments_.size());
   }
 }

@@ -13,7 +13,7 @@ namespace vornak::testing {
 
 class FaultyFile : public LabelFile {
  public:
-  explicit FaultyFile(std::string bytes) : bytes(std::move(bytes)) {}
+  explicit FaultyFile(std::string content) : bytes(std::move(content)) {}
 
   std::int64_t SizeWhenOpened() const override {
     return claimed_size >= 0 ? claimed_size : static_cast<std::int64_t>(bytes.size());

@@ -1,0 +1,19 @@
+// How paths and command-line flags are written on the system underneath:
+// each backend (qt/, win32/) holds its own rules.
+#pragma once
+
+#include <string>
+
+namespace fw {
+
+// The characters after which a file's own name starts.
+extern const char kFolderEnds[];
+
+// `directory` and `name` with one separator between them, none doubled
+// where the directory already ends in one (a root, say).
+std::string JoinDirectoryAndName(const std::string& directory, const std::string& name);
+
+// True when a command-line argument that starts with `c` is a flag.
+bool StartsAFlag(char c);
+
+}  // namespace fw

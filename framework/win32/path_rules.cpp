@@ -1,0 +1,19 @@
+#include "framework/path_rules.h"
+
+namespace fw {
+
+const char kFolderEnds[] = "\\/:";
+
+std::string JoinDirectoryAndName(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  // Its last backslash, or its last forward slash when it has no
+  // backslash, may be its final character.
+  const std::size_t last =
+      directory.find_last_of(directory.find('\\') != std::string::npos ? "\\" : "/");
+  if (last == directory.size() - 1) return directory + name;
+  return directory + '\\' + name;
+}
+
+bool StartsAFlag(char c) { return c == '-' || c == '/'; }
+
+}  // namespace fw
