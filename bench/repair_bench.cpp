@@ -15,13 +15,12 @@
 #include <map>
 
 #include "bench_files.h"
+#include "calls_per_file.h"
 #include "engine/file_repair.h"
 #include "framework/qt/system_services.h"
 #include "framework/qt/window.h"
 #include "ui/repair_app.h"
 #include "ui/repair_dialog.h"
-
-extern char** environ;
 
 namespace vornak::bench {
 namespace {
@@ -49,21 +48,6 @@ void BaselineRepair(const std::string& path) {
   ::close(fd);
 }
 
-// The same with the safety checks the engine makes: the path's type looked
-// at before the open, the opened file checked to be the one looked at, and
-// a positioned read. Seven calls: what any safe repair has to pay.
-void CheckedBaselineRepair(const std::string& path) {
-  struct stat looked {};
-  if (::stat(path.c_str(), &looked) != 0 || !S_ISREG(looked.st_mode)) return;
-  const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  struct stat opened {};
-  if (fd < 0 || ::fstat(fd, &opened) != 0 || opened.st_ino != looked.st_ino) std::abort();
-  char block[4096];
-  const ssize_t n = ::pread(fd, block, sizeof block, 0);
-  RewriteLabelsInBlock(fd, block, n);
-  ::close(fd);
-}
-
 const CaptureFolder& SmallFiles() {
   static const CaptureFolder folder(kFileCount);
   return folder;
@@ -82,8 +66,10 @@ void RepairEachSmallFile(benchmark::State& state, Repair repair) {
 
 void BM_Baseline_10000Files(benchmark::State& state) { RepairEachSmallFile(state, BaselineRepair); }
 
-void BM_CheckedBaseline_10000Files(benchmark::State& state) {
-  RepairEachSmallFile(state, CheckedBaselineRepair);
+void BM_SafeBaseline_10000Files(benchmark::State& state) {
+  RepairEachSmallFile(state, [](const std::string& path) {
+    SafeBaselineRepair(AT_FDCWD, path.c_str(), false);
+  });
 }
 
 void RepairSmallFiles(benchmark::State& state, std::FILE* progress) {
@@ -150,7 +136,7 @@ void BM_Dialog_10000Rows(benchmark::State& state) {
 void BM_EngineWithTicks_10000Files(benchmark::State& state) { RepairSmallFiles(state, stdout); }
 
 BENCHMARK(BM_Baseline_10000Files)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_CheckedBaseline_10000Files)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SafeBaseline_10000Files)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Engine_10000Files)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Engine_4KiBFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Engine_8GiBSparseFile)->Unit(benchmark::kMicrosecond);
@@ -171,55 +157,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> times;
 };
 
-// Runs `words` with standard output on /dev/null; false if it did not start.
-bool RunQuietly(std::vector<std::string> words) {
-  std::vector<char*> args;
-  for (std::string& word : words) args.push_back(word.data());
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return false;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// The repair of one file alone, between two getpid() calls that mark it in
-// a system-call trace.
-int RepairOneMarked(const std::string& which, const std::string& path) {
-  ::getpid();
-  if (which == "baseline") {
-    BaselineRepair(path);
-  } else {
-    benchmark::DoNotOptimize(RepairLabelsInFile(path, nullptr));
-  }
-  ::getpid();
-  return 0;
-}
-
-// System calls that the repair of one two-label file makes, counted by
-// strace between the markers; -1 where strace cannot trace.
-int SystemCallsPerFile(const char* self, const std::string& which) {
-  testing::TempDir dir;
-  const std::string path = dir.File("capture.avi");
-  const std::string trace = dir.File("trace");
-  testing::WriteBytes(path, CaptureHead());
-  if (!RunQuietly({"/usr/bin/strace", "-qq", "-o", trace, self, "--one-file", which, path})) {
-    return -1;
-  }
-  const std::string text = testing::ReadBytes(trace);
-  const std::size_t first = text.find("getpid()");
-  const std::size_t last = text.find("getpid()", first + 1);
-  if (first == std::string::npos || first == last) return -1;
-  int calls = 0;
-  for (std::size_t at = text.find('\n', first); at < last; at = text.find('\n', at + 1)) ++calls;
-  return calls - 1;
-}
-
 // Peak resident memory of one vornak-repair run over `paths`, in KiB, as
 // GNU time reports it. (Measured from here, a spawned child would carry
 // this process's own peak across its exec.)
@@ -238,8 +175,8 @@ long PeakMemoryKiB(const char* program, const std::vector<std::string>& paths) {
 
 int main(int argc, char** argv) {
   using namespace vornak::bench;
-  if (argc == 4 && std::strcmp(argv[1], "--one-file") == 0)
-    return RepairOneMarked(argv[2], argv[3]);
+  if (argc == 5 && std::strcmp(argv[1], "--one-file") == 0)
+    return RunMarked(argv[2], std::atoi(argv[3]), argv[4]);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qt(argc, argv);
   fw::InitApplication(theApp, "vornak");
@@ -261,17 +198,22 @@ int main(int argc, char** argv) {
   std::cerr << "\nRatios (goal in brackets):\n"
             << "  engine / baseline, per file        "
             << ratio("BM_Engine_10000Files", "BM_Baseline_10000Files") << "  [<= 1.4]\n"
-            << "  engine / checked baseline (7 calls) "
-            << ratio("BM_Engine_10000Files", "BM_CheckedBaseline_10000Files") << "\n"
-            << "  checked baseline / baseline        "
-            << ratio("BM_CheckedBaseline_10000Files", "BM_Baseline_10000Files") << "\n"
-            << "  system calls per two-label file    engine "
-            << SystemCallsPerFile(argv[0], "engine") << ", baseline "
-            << SystemCallsPerFile(argv[0], "baseline") << "  [engine <= 7]\n"
+            << "  engine / least safe repair         "
+            << ratio("BM_Engine_10000Files", "BM_SafeBaseline_10000Files") << "\n"
+            << "  least safe repair / baseline       "
+            << ratio("BM_SafeBaseline_10000Files", "BM_Baseline_10000Files") << "\n"
             << "  8 GiB sparse file / 4 KiB file     "
             << ratio("BM_Engine_8GiBSparseFile", "BM_Engine_4KiBFile") << "  [<= 1.2]\n"
             << "  dialog batch / engine alone        "
             << ratio("BM_Dialog_10000Rows", "BM_EngineWithTicks_10000Files") << "  [<= 1.5]\n";
+
+  std::cerr << "  system calls per file, engine / least safe repair:\n";
+  for (const Scenario scenario :
+       {Scenario::kChanged, Scenario::kUnchanged, Scenario::kDeep, Scenario::kCheck}) {
+    std::cerr << "    " << kScenarioNames[static_cast<int>(scenario)] << "  "
+              << CallsPerFile(argv[0], "engine", scenario) << " / "
+              << CallsPerFile(argv[0], "safe", scenario) << "\n";
+  }
 
   SmallFiles().RestoreAll();
   const long many = PeakMemoryKiB(VORNAK_REPAIR, SmallFiles().paths());
