@@ -27,7 +27,8 @@ namespace {
 
 constexpr int kFileCount = 10000;
 
-// The least work of the scan: every "DVSD" in the first 1024 bytes of
+// The least work of the scan, with none of the safety: every "DVSD" in the
+// first 1024 bytes of
 // `block` becomes "dvsd" with one positioned write.
 void RewriteLabelsInBlock(int fd, const char* block, ssize_t n) {
   const std::size_t window = n < 1024 ? static_cast<std::size_t>(n > 0 ? n : 0) : 1024;
@@ -197,9 +198,9 @@ int main(int argc, char** argv) {
   };
   std::cerr << "\nRatios (goal in brackets):\n"
             << "  engine / baseline, per file        "
-            << ratio("BM_Engine_10000Files", "BM_Baseline_10000Files") << "  [<= 1.4]\n"
+            << ratio("BM_Engine_10000Files", "BM_Baseline_10000Files") << "\n"
             << "  engine / least safe repair         "
-            << ratio("BM_Engine_10000Files", "BM_SafeBaseline_10000Files") << "\n"
+            << ratio("BM_Engine_10000Files", "BM_SafeBaseline_10000Files") << "  [<= 1.1]\n"
             << "  least safe repair / baseline       "
             << ratio("BM_SafeBaseline_10000Files", "BM_Baseline_10000Files") << "\n"
             << "  8 GiB sparse file / 4 KiB file     "
