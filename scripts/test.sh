@@ -2,7 +2,8 @@
 # Installs what is needed, builds Vornak and runs every test: once in the
 # normal build, once under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and once as a 64-bit Windows build under Wine. The 32-bit Windows build is
-# compiled and linked, and its imports checked against Windows XP.
+# compiled and linked, its imports checked against Windows XP and its
+# delay-load slots checked to point at their stubs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,3 +19,4 @@ cmake --preset windows-x86 >/dev/null
 cmake --build --preset windows-x86
 tests/windows/xp_imports_test.sh i686-w64-mingw32-objdump \
   build/windows-x86/cli/vornak-repair.exe build/windows-x86/ui/Vornak.exe
+tests/windows/delay_slots_test.sh i686-w64-mingw32-objdump build/windows-x86/ui/Vornak.exe
