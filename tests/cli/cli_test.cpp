@@ -147,7 +147,9 @@ TEST_F(CliTest, WildcardsExpandAsCmdUsersExpect) {
   const fs::path tapes = dir_.path() / "tapes";
   fs::create_directories(tapes);
   const std::string image = LabelImage(600, {{112, "DVSD"}});
-  for (const char* name : {"Band 1.avi", "Band 2.AVI", "Band 10.avi", "notes.txt"}) {
+  // Backups whose 8.3 short names end in .AVI all the same.
+  for (const char* name : {"Band 1.avi", "Band 2.AVI", "Band 10.avi", "notes.txt",
+                           "Band 1.avi_orig", "Band 3.avi2", "notes.avix"}) {
     WriteBytes((tapes / name).string(), image);
   }
   struct Case {
@@ -171,6 +173,7 @@ TEST_F(CliTest, WildcardsExpandAsCmdUsersExpect) {
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.exit_status, 0);
   }
+  EXPECT_EQ(ReadBytes((tapes / "Band 1.avi_orig").string()), image);
   const ProgramResult none = Repair({"tapes\\*.mov"}, dir_.path().string());
   EXPECT_EQ(none.exit_status, 1);
   EXPECT_EQ(none.err, "vornak-repair: tapes\\*.mov: No such file or directory\n");

@@ -116,6 +116,7 @@ TEST(RepairOpenFile, EachFailureIsNamedAndCountsOnlyWhatReachedTheFile) {
     std::size_t most_per_read = static_cast<std::size_t>(-1);
     std::int64_t claimed_size = -1;
     bool preserve_time = false, fail_time_restore = false;
+    int writable_error = 0;
     RepairStatus status;
     std::int64_t written;
     int error;
@@ -195,6 +196,19 @@ TEST(RepairOpenFile, EachFailureIsNamedAndCountsOnlyWhatReachedTheFile) {
        .status = RepairStatus::kNothingFound,
        .written = 0,
        .error = 0},
+      {.name = "MayNotBeWrittenWhenALabelIsFound",
+       .bytes = kCapture,
+       .preserve_time = true,
+       .writable_error = EACCES,
+       .status = RepairStatus::kOpenFailed,
+       .written = 0,
+       .error = EACCES},
+      {.name = "MayNotBeWrittenButHoldsNoLabel",
+       .bytes = LabelImage(600, {}),
+       .writable_error = EACCES,
+       .status = RepairStatus::kNothingFound,
+       .written = 0,
+       .error = 0},
       {.name = "FlushedWhenAsked",
        .bytes = kCapture,
        .sync = true,
@@ -212,6 +226,7 @@ TEST(RepairOpenFile, EachFailureIsNamedAndCountsOnlyWhatReachedTheFile) {
     file.most_per_read = c.most_per_read;
     file.claimed_size = c.claimed_size;
     file.fail_time_restore = c.fail_time_restore;
+    file.writable_error = c.writable_error;
     std::FILE* ticks = std::tmpfile();
 
     const RepairOutcome outcome = RepairOpenFile(

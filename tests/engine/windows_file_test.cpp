@@ -63,7 +63,7 @@ TEST(RepairFile, DevicesPipesAndFoldersAreRefusedUnopened) {
         std::string("\\\\.\\PhysicalDrive0"), std::string("NUL:"), std::string("COM1:"),
         std::string("con:"), std::string("nul .avi"), std::string("aux.avi. "),
         dir.File("con:.avi"), native_pipe, std::string("\\\\?\\GLOBALROOT\\Device\\Null"),
-        std::string("\\\\.\\C:")}) {
+        std::string("\\\\.\\C:"), std::string("COM\xc2\xb9"), std::string("lpt\xc2\xb3.avi")}) {
     SCOPED_TRACE(path);
     const RepairOutcome outcome = RepairLabelsInFile(path, nullptr);
     EXPECT_EQ(outcome.status, RepairStatus::kNotRegularFile);
