@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/console_output.h"
+#include "engine/utf16.h"
 
 namespace vornak::cli {
 
@@ -11,10 +12,7 @@ bool WriteToConsole(std::FILE* stream, std::string_view text) {
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
   DWORD mode = 0;
   if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) return false;
-  const int size = static_cast<int>(text.size());
-  const int wide_size = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(wide_size), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), wide_size);
+  const std::wstring wide = Utf16(text);
   // What the stream holds goes first, so the lines keep their order.
   std::fflush(stream);
   DWORD written = 0;

@@ -1,4 +1,6 @@
 // vornak-repair: the label repair for terminals and scripts.
+#include "cli/main.h"
+
 #include <cstdio>
 #include <new>
 #include <string>
@@ -62,7 +64,7 @@ bool RepairAll(const cli::Options& options, cli::LineOutput& out, cli::FileRepor
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int vornak::cli::Main(int argc, char** argv) {
   const bool terminal = cli::PrepareStandardStreams();
   const cli::ParsedOptions parsed = cli::ParseOptions(argc, argv);
   const cli::Options& options = parsed.options;

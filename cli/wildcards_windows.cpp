@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cli/wildcards.h"
+#include "engine/utf16.h"
 
 namespace vornak::cli {
 
@@ -48,15 +49,15 @@ std::vector<std::string> ExpandWildcards(const std::string& argument) {
   const std::size_t name_start = argument.find_last_of("\\/:") + 1;
   if (argument.find_first_of("*?", name_start) == std::string::npos) return {argument};
   std::vector<std::string> matches;
-  WIN32_FIND_DATAA found{};
-  const HANDLE first = FindFirstFileA(argument.c_str(), &found);
+  WIN32_FIND_DATAW found{};
+  const HANDLE first = FindFirstFileW(Utf16(argument).c_str(), &found);
   if (first != INVALID_HANDLE_VALUE) {
     const std::unique_ptr<void, FindCloseOf> search(first);
     do {
-      const std::string name = found.cFileName;
+      const std::string name = Utf8(found.cFileName);
       if (name != "." && name != ".." && Matches(name, std::string_view(argument).substr(name_start)))
         matches.push_back(argument.substr(0, name_start) + name);
-    } while (FindNextFileA(search.get(), &found));
+    } while (FindNextFileW(search.get(), &found));
   }
   if (matches.empty()) return {argument};
   std::sort(matches.begin(), matches.end());

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/platform_file.h"
+#include "engine/utf16.h"
 
 namespace vornak {
 
@@ -158,7 +159,7 @@ OpenedFile OpenRegularFile(const char* path) {
     result.failure = OpenFailure::kNotRegular;
     return result;
   }
-  const DWORD attributes = GetFileAttributesA(path);
+  const DWORD attributes = GetFileAttributesW(Utf16(path).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     result.failure = OpenFailure::kNotRegular;
     result.error = EISDIR;
@@ -166,7 +167,7 @@ OpenedFile OpenRegularFile(const char* path) {
   }
   // Other processes may go on reading and writing the file meanwhile.
   const HANDLE opened =
-      CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+      CreateFileW(Utf16(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
@@ -195,7 +196,7 @@ OpenedFile OpenRegularFile(const char* path) {
 
 OpenedFile OpenRegularFileIn(const PlatformFolder& folder, const std::string& name) {
   const std::string path = JoinPath(folder.handle().path, name);
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD attributes = GetFileAttributesW(Utf16(path).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
     OpenedFile link;
     link.failure = OpenFailure::kLink;
@@ -207,7 +208,7 @@ OpenedFile OpenRegularFileIn(const PlatformFolder& folder, const std::string& na
 namespace {
 
 OpenedFolder FolderAt(std::string path, bool refuse_links) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD attributes = GetFileAttributesW(Utf16(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return {nullptr, ErrnoOf(GetLastError())};
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return {nullptr, ENOTDIR};
   if (refuse_links && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return {nullptr, ELOOP};
@@ -221,7 +222,7 @@ OpenedFolder FolderAt(std::string path, bool refuse_links) {
 OpenedFolder OpenFolder(const char* path) { return FolderAt(path, false); }
 
 bool IsFolder(const char* path) {
-  const DWORD attributes = GetFileAttributesA(path);
+  const DWORD attributes = GetFileAttributesW(Utf16(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -239,8 +240,8 @@ OpenedFolder OpenParentFolder(const PlatformFolder& child, FileIdentity) {
 
 FolderListing ListFolder(const PlatformFolder& folder) {
   FolderListing listing;
-  WIN32_FIND_DATAA found{};
-  const HANDLE first = FindFirstFileA(JoinPath(folder.handle().path, "*").c_str(), &found);
+  WIN32_FIND_DATAW found{};
+  const HANDLE first = FindFirstFileW(Utf16(JoinPath(folder.handle().path, "*")).c_str(), &found);
   if (first == INVALID_HANDLE_VALUE) {
     // A drive's root holds no "." entry, so an empty one finds nothing.
     if (GetLastError() != ERROR_FILE_NOT_FOUND) listing.error = ErrnoOf(GetLastError());
@@ -248,15 +249,8 @@ FolderListing ListFolder(const PlatformFolder& folder) {
   }
   const UniqueSearch search(first);
   do {
-    const std::string name = found.cFileName;
+    const std::string name = Utf8(found.cFileName);
     if (name == "." || name == "..") continue;
-    // '?' stands where the code page holds no character for one of the
-    // name's (on a Windows that ignores the program's UTF-8 code page): no
-    // file has that name, so it is named as a failure, never passed on.
-    if (name.find('?') != std::string::npos) {
-      listing.unexamined.emplace_back(name, EILSEQ);
-      continue;
-    }
     FolderEntry entry{name, FolderEntry::Kind::kFile};
     // Links and junctions are not followed, as links are not elsewhere.
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
@@ -265,7 +259,7 @@ FolderListing ListFolder(const PlatformFolder& folder) {
       entry.kind = FolderEntry::Kind::kFolder;
     }
     listing.entries.push_back(std::move(entry));
-  } while (FindNextFileA(search.get(), &found));
+  } while (FindNextFileW(search.get(), &found));
   if (GetLastError() != ERROR_NO_MORE_FILES) listing.error = ErrnoOf(GetLastError());
   return listing;
 }
@@ -324,13 +318,14 @@ FileIdentity PlatformFile::identity() const { return handle_->identity; }
 std::int64_t PlatformFile::SizeWhenOpened() const { return handle_->size; }
 
 std::string AbsolutePath(const std::string& path) {
-  const DWORD length = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+  const std::wstring wide = Utf16(path);
+  const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (length == 0) return path;
-  std::string full(length, '\0');
-  const DWORD written = GetFullPathNameA(path.c_str(), length, full.data(), nullptr);
+  std::wstring full(length, L'\0');
+  const DWORD written = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
   if (written == 0 || written >= length) return path;
   full.resize(written);
-  return full;
+  return Utf8(full);
 }
 
 int SeekStream(std::FILE* stream, std::int64_t offset, int origin) {

@@ -114,7 +114,9 @@ TEST_F(CliTest, AModificationTimeTheFileSystemDidNotKeepIsAFailure) {
 ProgramResult RepairWithoutProc(const std::vector<std::string>& args) {
   std::string command = "mount -t tmpfs none /proc && exec \"$0\"";
   for (std::size_t i = 1; i <= args.size(); ++i) command += " \"$" + std::to_string(i) + "\"";
-  std::vector<std::string> line = {"/usr/bin/unshare", "-rm", "/bin/sh", "-c", command,
+  // The leak checker of a sanitizer build reads /proc; the rest of it runs.
+  std::vector<std::string> line = {"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0",
+                                   "/usr/bin/unshare", "-rm", "/bin/sh", "-c", command,
                                    VORNAK_REPAIR};
   line.insert(line.end(), args.begin(), args.end());
   return RunProgram(line);
@@ -190,7 +192,12 @@ int CallsBelow(const fs::path& top, int depth, int files) {
   fs::create_directories(folder);
   const std::string image = LabelImage(600, {{112, "DVSD"}, {188, "DVSD"}});
   for (int i = 0; i < files; ++i) WriteBytes((folder / (std::to_string(i) + ".avi")).string(), image);
-  const int calls = static_cast<int>(Trace("%file,%desc", {"-r", top.string()}).size());
+  // The calls on files and folders, not those of memory or output, which
+  // a sanitizer build makes more of.
+  const int calls = static_cast<int>(
+      Trace("openat,close,newfstatat,fstatfs,pread64,pwrite64,faccessat,faccessat2,getdents64",
+            {"-r", top.string()})
+          .size());
   fs::remove_all(top);
   return calls;
 }

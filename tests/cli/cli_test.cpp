@@ -180,6 +180,42 @@ TEST_F(CliTest, WildcardsExpandAsCmdUsersExpect) {
 }
 #endif
 
+#ifdef _WIN32
+TEST_F(CliTest, NamesAreNeverBestFittedToAnotherFileWhateverTheCodePage) {
+  // "Tape α.avi" through code page 1252 reads "Tape a.avi": another file.
+  const std::string alpha = "Tape \xce\xb1.avi", lookalike = "Tape a.avi";
+  const std::string cyrillic = "\xd0\x9b\xd0\xb5\xd0\xbd\xd1\x82\xd0\xb0.avi";  // "Лента"
+  const std::string japanese = "\xe3\x83\x86\xe3\x83\xbc\xe3\x83\x97.avi";      // "テープ"
+  const std::string image = LabelImage(600, {{112, "DVSD"}});
+  for (const char* program : {VORNAK_REPAIR, VORNAK_REPAIR_LEGACY}) {
+    SCOPED_TRACE(program);
+    for (const std::string& name : {alpha, lookalike, cyrillic, japanese})
+      WriteBytes(dir_.File(name), image);
+    const ProgramResult named =
+        RunProgram({program, alpha, cyrillic, japanese}, dir_.path().string());
+    EXPECT_EQ(named.err, "");
+    EXPECT_EQ(named.out, Updated(1, alpha) + Updated(1, cyrillic) + Updated(1, japanese));
+    EXPECT_EQ(ReadBytes(dir_.File(lookalike)), image) << "the look-alike is left alone";
+    for (const std::string& name : {alpha, cyrillic, japanese})
+      EXPECT_EQ(ReadBytes(dir_.File(name)).substr(112, 4), "dvsd") << name;
+
+    // Found by a walk, matched by a pattern, the same.
+    for (const std::string& name : {alpha, lookalike, cyrillic, japanese})
+      WriteBytes(dir_.File(name), image);
+    const std::string separator = "\\";
+    const ProgramResult walked = RunProgram({program, "--check", "-r", "."}, dir_.path().string());
+    EXPECT_EQ(walked.err, "");
+    EXPECT_NE(walked.out.find("Would update 1 DVSD->dvsd in ." + separator + alpha + "\n"),
+              std::string::npos)
+        << walked.out;
+    EXPECT_NE(walked.out.find("in ." + separator + japanese + "\n"), std::string::npos);
+    const ProgramResult matched = RunProgram({program, "--check", "T*.avi"}, dir_.path().string());
+    EXPECT_EQ(matched.out, "Would update 1 DVSD->dvsd in " + lookalike +
+                               "\nWould update 1 DVSD->dvsd in " + alpha + "\n");
+  }
+}
+#endif
+
 TEST_F(CliTest, NamesOutsideAnyOneLegacyCodePageAreRepaired) {
   // Built as bytes: these names are UTF-8, which is also the code page of
   // the programs' (and these tests') narrow file calls on Windows.

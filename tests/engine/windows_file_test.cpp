@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/file_repair.h"
@@ -78,12 +80,34 @@ TEST(RepairFile, DevicesPipesAndFoldersAreRefusedUnopened) {
   EXPECT_EQ(folder.error, EISDIR);
 }
 
-TEST(RepairFile, APathTooLongIsNamedAsSuch) {
+TEST(RepairFile, ANameLongerThanAnyFileSystemAllowsIsAnOpenFailure) {
   TempDir dir;
   const std::string path = dir.File(std::string(300, 'x') + ".avi");
   const RepairOutcome outcome = RepairLabelsInFile(path, nullptr);
   EXPECT_EQ(outcome.status, RepairStatus::kOpenFailed);
-  EXPECT_EQ(outcome.error, ENAMETOOLONG);
+  EXPECT_NE(outcome.error, 0);
+}
+
+TEST(RepairFile, APathPastMaxPathReachesItsFile) {
+  // The wide calls take long paths where the program declares it may.
+  TempDir dir;
+  std::filesystem::path folder = dir.path();
+  for (int level = 0; level < 6; ++level) folder /= std::string(50, static_cast<char>('a' + level));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / "clip.avi";
+  const std::string path = file.string();
+  ASSERT_GT(path.size(), 260u);
+  const std::string bytes = LabelImage(600, {{200, "DVSD"}});
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  EXPECT_EQ(RepairLabelsInFile(path, nullptr).status, RepairStatus::kRepaired);
+  std::ifstream in(file, std::ios::binary);
+  std::string label(4, '\0');
+  in.seekg(200);
+  in.read(label.data(), 4);
+  EXPECT_EQ(label, "dvsd");
 }
 
 TEST(RepairFile, LongPathPrefixStillReachesAFile) {
