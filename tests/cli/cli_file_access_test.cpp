@@ -109,20 +109,27 @@ TEST_F(CliTest, AModificationTimeTheFileSystemDidNotKeepIsAFailure) {
   EXPECT_EQ(info.st_atim.tv_sec, captured.tv_sec);
 }
 
+bool UnderAddressSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#else
+  return false;
+#endif
+}
+
 // The program run where /proc is not mounted: a private mount namespace
 // with an empty folder over it.
 ProgramResult RepairWithoutProc(const std::vector<std::string>& args) {
   std::string command = "mount -t tmpfs none /proc && exec \"$0\"";
   for (std::size_t i = 1; i <= args.size(); ++i) command += " \"$" + std::to_string(i) + "\"";
-  // The leak checker of a sanitizer build reads /proc; the rest of it runs.
-  std::vector<std::string> line = {"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0",
-                                   "/usr/bin/unshare", "-rm", "/bin/sh", "-c", command,
+  std::vector<std::string> line = {"/usr/bin/unshare", "-rm", "/bin/sh", "-c", command,
                                    VORNAK_REPAIR};
   line.insert(line.end(), args.begin(), args.end());
   return RunProgram(line);
 }
 
 TEST_F(CliTest, WithoutProcFilesAreReopenedByNameAndStillChecked) {
+  if (UnderAddressSanitizer()) GTEST_SKIP() << "the sanitizer's own runtime needs /proc";
   if (RunProgram({"/usr/bin/unshare", "-rm", "/bin/sh", "-c", "mount -t tmpfs none /proc"})
           .exit_status != 0) {
     GTEST_SKIP() << "no private mount namespace here";
@@ -136,14 +143,6 @@ TEST_F(CliTest, WithoutProcFilesAreReopenedByNameAndStillChecked) {
   EXPECT_EQ(repair.exit_status, 0) << repair.err;
   EXPECT_EQ(repair.out, Updated(2, two_) + Updated(1, one_));
   EXPECT_EQ(ReadBytes(two_), WithRepairedLabels(before, {112, 188}));
-}
-
-bool UnderAddressSanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
-  return true;
-#else
-  return false;
-#endif
 }
 
 // Runs the program with at most `bytes` of data memory (heap and the like).
