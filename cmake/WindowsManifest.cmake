@@ -2,8 +2,19 @@
 # as resource 1 of type 24, the place Windows reads it from at start-up.
 # COMMON_CONTROLS asks for version 6 of the common controls: the themed
 # look of current Windows, for a program with windows.
+# Windows before 10 1903 ignores the UTF-8 code page and runs a program in
+# the user's legacy ANSI code page; a build without it (the windows-legacy
+# preset) runs the programs so under Wine, to show that every name still
+# crosses whole. The tests' own programs keep it: they name files in UTF-8.
+option(VORNAK_UTF8_CODE_PAGE "Ask for the UTF-8 code page in the programs' manifests" ON)
+
 function(vornak_add_manifest target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "COMMON_CONTROLS" "" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "COMMON_CONTROLS;TEST" "" "")
+  set(MANIFEST_CODE_PAGE "")
+  if(VORNAK_UTF8_CODE_PAGE OR arg_TEST)
+    set(MANIFEST_CODE_PAGE [=[      <activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>
+]=])
+  endif()
   set(MANIFEST_NAME "${target}")
   set(MANIFEST_DEPENDENCY "")
   if(arg_COMMON_CONTROLS)

@@ -18,6 +18,14 @@
 
 inline constexpr UINT ID_HELP = 0xE146;
 
+// The names of files dropped on a window, in UTF-8 (the program's own
+// bytes) whatever the ANSI code page: read with DragQueryFileW. With index
+// 0xFFFFFFFF the count; else the length of path `index` in bytes without
+// its terminator, copied into `buffer` (cut to `size` - 1 bytes and
+// terminated) when one is given.
+#undef DragQueryFile
+UINT DragQueryFile(HDROP drop, UINT index, char* buffer, UINT size);
+
 #else  // the Linux stand-in
 
 namespace fw {

@@ -5,12 +5,13 @@
 
 #include <string>
 
+#include "engine/utf16.h"
 #include "framework/win32/com_apartment.h"
 
 namespace fw {
 namespace {
 
-constexpr char kNameProperty[] = "fw.accname";
+constexpr wchar_t kNameProperty[] = L"fw.accname";
 
 // What a named control keeps: its own window procedure, its name, and
 // whether the service holds the name yet.
@@ -31,20 +32,11 @@ IAccPropServices* AnnotationService() {
   return service;
 }
 
-std::wstring Widen(const std::string& text) {
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), length);
-  wide.pop_back();  // the terminator the count included
-  return wide;
-}
-
 bool GiveName(HWND control, const std::string& name) {
   IAccPropServices* service = AnnotationService();
   if (service == nullptr) return false;
   const HRESULT result = service->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT),
-                                                 CHILDID_SELF, PROPID_ACC_NAME, Widen(name).c_str());
+                                                 CHILDID_SELF, PROPID_ACC_NAME, vornak::Utf16(name).c_str());
   service->Release();
   return SUCCEEDED(result);
 }
@@ -59,7 +51,7 @@ void TakeNameBack(HWND control) {
 }
 
 LRESULT CALLBACK ControlProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* pending = static_cast<PendingName*>(GetPropA(control, kNameProperty));
+  auto* pending = static_cast<PendingName*>(GetPropW(control, kNameProperty));
   const WNDPROC original = pending->control_procedure;
   if (message == WM_GETOBJECT && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT) &&
       !pending->asked) {
@@ -69,26 +61,26 @@ LRESULT CALLBACK ControlProcedure(HWND control, UINT message, WPARAM wParam, LPA
     pending->given = GiveName(control, pending->name);
   } else if (message == WM_NCDESTROY) {
     if (pending->given) TakeNameBack(control);
-    SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-    RemovePropA(control, kNameProperty);
+    SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    RemovePropW(control, kNameProperty);
     delete pending;
   }
-  return CallWindowProcA(original, control, message, wParam, lParam);
+  return CallWindowProcW(original, control, message, wParam, lParam);
 }
 
 }  // namespace
 
 void NameOnRequest(HWND control, LPCSTR name) {
   if (control == nullptr || name == nullptr) return;
-  if (auto* pending = static_cast<PendingName*>(GetPropA(control, kNameProperty))) {
+  if (auto* pending = static_cast<PendingName*>(GetPropW(control, kNameProperty))) {
     pending->name = name;
     pending->asked = false;
     return;
   }
   auto* pending = new PendingName{nullptr, name};
-  SetPropA(control, kNameProperty, pending);
+  SetPropW(control, kNameProperty, pending);
   pending->control_procedure = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProcedure)));
+      SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProcedure)));
 }
 
 }  // namespace fw

@@ -1,4 +1,4 @@
-// CDialog over the real dialog manager: DialogBoxParam on the template
+// CDialog over the real dialog manager: DialogBoxParamW on the template
 // linked into the program, and one dialog procedure that hands each
 // message to the class's message map.
 #include "framework/dialog.h"
@@ -70,9 +70,12 @@ struct CDialog::ModalState {};
 CDialog::~CDialog() = default;
 
 INT_PTR CDialog::DoModal() {
-  const INT_PTR result = DialogBoxParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(m_nIDHelp),
-                                        OwnerOf(this, m_pParentWnd), &DialogProcedure::Run,
-                                        reinterpret_cast<LPARAM>(this));
+  // A dialog of Unicode windows: a list box made by the ANSI dialog
+  // manager keeps its rows in the ANSI code page, and a legacy one turns a
+  // path it cannot hold into another ("Tape α.avi" into "Tape a.avi").
+  const INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_nIDHelp),
+                                         OwnerOf(this, m_pParentWnd), &DialogProcedure::Run,
+                                         reinterpret_cast<LPARAM>(this));
   m_hWnd = nullptr;
   CWinApp* app = AfxGetApp();
   if (app != nullptr && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;

@@ -1,9 +1,12 @@
-// CFileDialog over the system's own GetOpenFileName.
+// CFileDialog over the system's own GetOpenFileName, in its wide form: the
+// chosen names come back whole whatever the ANSI code page.
 #include "framework/file_dialog.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "engine/utf16.h"
 #include "framework/win32/centre.h"
 #include "framework/win32/com_apartment.h"
 #include "framework/wnd.h"
@@ -37,25 +40,54 @@ void CFileDialog::FillSystemFields() {
   m_ofn.lpstrFilter = filter_.empty() ? nullptr : filter_.c_str();
 }
 
+namespace {
+
+// The wide form of one of m_ofn's strings; `whole` keeps the NULs inside
+// (a filter's), up to the pair that ends it.
+std::wstring Wide(LPCSTR text, bool whole = false) {
+  if (text == nullptr) return {};
+  std::size_t length = std::strlen(text);
+  if (whole) {
+    while (text[length + 1] != '\0') length += 1 + std::strlen(text + length + 1);
+    length += 1;
+  }
+  return vornak::Utf16(std::string_view(text, length));
+}
+
+LPCWSTR OrNull(const std::wstring& text) { return text.empty() ? nullptr : text.c_str(); }
+
+}  // namespace
+
 INT_PTR CFileDialog::DoModal() {
-  std::string chosen(kSystemBufferLength, '\0');
-  if (m_ofn.lpstrFile != nullptr)
-    chosen.replace(0, strnlen(m_ofn.lpstrFile, m_ofn.nMaxFile), m_ofn.lpstrFile);
-  OPENFILENAME request = m_ofn;
+  std::wstring chosen(kSystemBufferLength, L'\0');
+  if (m_ofn.lpstrFile != nullptr) {
+    const std::wstring initial = vornak::Utf16(
+        std::string_view(m_ofn.lpstrFile, strnlen(m_ofn.lpstrFile, m_ofn.nMaxFile)));
+    chosen.replace(0, initial.size(), initial);
+  }
+  const std::wstring filter = Wide(m_ofn.lpstrFilter, true), extension = Wide(m_ofn.lpstrDefExt),
+                     title = Wide(m_ofn.lpstrTitle), folder = Wide(m_ofn.lpstrInitialDir);
+  OPENFILENAMEW request{};
+  request.lStructSize = sizeof request;
+  request.hwndOwner = parent_ != nullptr ? parent_->m_hWnd : nullptr;
+  request.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
+  request.nFilterIndex = m_ofn.nFilterIndex;
   request.lpstrFile = chosen.data();
   request.nMaxFile = static_cast<DWORD>(chosen.size());
-  request.hwndOwner = parent_ != nullptr ? parent_->m_hWnd : nullptr;
-  request.Flags |= OFN_EXPLORER | OFN_ENABLEHOOK;
+  request.lpstrInitialDir = OrNull(folder);
+  request.lpstrTitle = OrNull(title);
+  request.lpstrDefExt = OrNull(extension);
+  request.Flags = m_ofn.Flags | OFN_EXPLORER | OFN_ENABLEHOOK;
   request.lpfnHook = CentringHook;
   // The dialog shows the shell's namespace, whose extensions are COM objects.
   fw::JoinComApartment();
-  if (!GetOpenFileName(&request)) {
+  if (!GetOpenFileNameW(&request)) {
     result_.clear();
     return IDCANCEL;
   }
   // The result ends at its first pair of NULs.
   std::size_t end = 0;
-  while (end + 1 < chosen.size() && !(chosen[end] == '\0' && chosen[end + 1] == '\0')) ++end;
-  StoreResult(chosen.substr(0, end + 2));
+  while (end + 1 < chosen.size() && !(chosen[end] == L'\0' && chosen[end + 1] == L'\0')) ++end;
+  StoreResult(vornak::Utf8(std::wstring_view(chosen).substr(0, end + 2)));
   return IDOK;
 }

@@ -8,7 +8,9 @@ namespace fw {
 
 namespace {
 
-constexpr char kTipsProperty[] = "fw.rowtips";
+// The list's procedure is replaced through the wide calls: a subclass made
+// with the ANSI ones would pass every row through the ANSI code page.
+constexpr wchar_t kTipsProperty[] = L"fw.rowtips";
 
 // What one list needs: its own window procedure, its tooltip and the row
 // the tooltip shows, if any.
@@ -18,10 +20,11 @@ struct RowTips {
   int row = -1;
 };
 
-// The tool as comctl32 5 takes it too: without the fields later versions added.
-TOOLINFOA Tool(HWND list, char* text = nullptr) {
-  TOOLINFOA tool{};
-  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+// The tool as comctl32 5 takes it too: without the fields later versions
+// added. Texts are UTF-16, so a name shows whole whatever the code page.
+TOOLINFOW Tool(HWND list, wchar_t* text = nullptr) {
+  TOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
   tool.uFlags = TTF_TRACK | TTF_ABSOLUTE | TTF_TRANSPARENT;
   tool.hwnd = list;
   tool.lpszText = text;
@@ -29,51 +32,62 @@ TOOLINFOA Tool(HWND list, char* text = nullptr) {
 }
 
 // The row's text when it is wider than the list can show, else nothing.
-std::string CutOffText(HWND list, int row) {
-  const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+std::wstring CutOffText(HWND list, int row) {
+  const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
   if (length == LB_ERR || length == 0) return {};
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   text.resize(static_cast<std::size_t>(
-      SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()))));
+      SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()))));
   RECT client;
   GetClientRect(list, &client);
   const HDC dc = GetDC(list);
   const HGDIOBJ previous =
       SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
   SIZE extent{};
-  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
   SelectObject(dc, previous);
   ReleaseDC(list, dc);
   // The list box keeps a couple of pixels on the left of its text.
-  return extent.cx + 2 > client.right - client.left ? text : std::string();
+  return extent.cx + 2 > client.right - client.left ? text : std::wstring();
+}
+
+// The row under a point of the list's client area, or -1. LB_ITEMFROMPOINT
+// answers in 16 bits only, so past row 65,535 it would name the wrong row;
+// the rows of these lists are all of one height.
+int RowAt(HWND list, LPARAM at) {
+  const LRESULT height = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
+  const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  const int y = static_cast<short>(HIWORD(at));
+  if (height <= 0 || count <= 0 || y < 0) return -1;
+  const LRESULT row = SendMessageW(list, LB_GETTOPINDEX, 0, 0) + y / height;
+  return row < count ? static_cast<int>(row) : -1;
 }
 
 // Made when a row first needs it: most lists never cut a row off.
 HWND CreateTooltip(HWND list) {
   INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&classes);
-  const HWND tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+  const HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                        WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, list, nullptr,
-                                       GetModuleHandleA(nullptr), nullptr);
+                                       GetModuleHandleW(nullptr), nullptr);
   if (tooltip == nullptr) return nullptr;
-  TOOLINFOA tool = Tool(list, const_cast<char*>(""));
-  SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  TOOLINFOW tool = Tool(list, const_cast<wchar_t*>(L""));
+  SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   return tooltip;
 }
 
 void Hide(RowTips& tips, HWND list) {
   if (tips.tooltip == nullptr) return;
-  TOOLINFOA tool = Tool(list);
-  SendMessageA(tips.tooltip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+  TOOLINFOW tool = Tool(list);
+  SendMessageW(tips.tooltip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
   tips.row = -1;
 }
 
 void ShowRowUnderMouse(RowTips& tips, HWND list, LPARAM at) {
-  const LRESULT hit = SendMessageA(list, LB_ITEMFROMPOINT, 0, at);
-  const int row = HIWORD(hit) == 0 ? LOWORD(hit) : -1;
+  const int row = RowAt(list, at);
   if (row == tips.row) return;
-  std::string text = row >= 0 ? CutOffText(list, row) : std::string();
+  std::wstring text = row >= 0 ? CutOffText(list, row) : std::wstring();
   if (text.empty()) {
     Hide(tips, list);
     return;
@@ -81,8 +95,8 @@ void ShowRowUnderMouse(RowTips& tips, HWND list, LPARAM at) {
   if (tips.tooltip == nullptr) tips.tooltip = CreateTooltip(list);
   if (tips.tooltip == nullptr) return;
   tips.row = row;
-  TOOLINFOA tool = Tool(list, text.data());
-  SendMessageA(tips.tooltip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+  TOOLINFOW tool = Tool(list, text.data());
+  SendMessageW(tips.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
   // Laid over the row itself, its text where the row's text starts.
   RECT item;
   SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
@@ -104,7 +118,7 @@ BOOL CALLBACK AddToListBox(HWND child, LPARAM) {
 }
 
 LRESULT CALLBACK ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* tips = static_cast<RowTips*>(GetPropA(list, kTipsProperty));
+  auto* tips = static_cast<RowTips*>(GetPropW(list, kTipsProperty));
   const WNDPROC original = tips->list_procedure;
   switch (message) {
     case WM_MOUSEMOVE:
@@ -116,15 +130,15 @@ LRESULT CALLBACK ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lP
       Hide(*tips, list);
       break;
     case WM_NCDESTROY:
-      SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-      RemovePropA(list, kTipsProperty);
+      SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+      RemovePropW(list, kTipsProperty);
       if (tips->tooltip != nullptr) DestroyWindow(tips->tooltip);
       delete tips;
       break;
     default:
       break;
   }
-  return CallWindowProcA(original, list, message, wParam, lParam);
+  return CallWindowProcW(original, list, message, wParam, lParam);
 }
 
 }  // namespace
@@ -133,9 +147,9 @@ void AddRowTipsToListBoxes(HWND dialog) { EnumChildWindows(dialog, AddToListBox,
 
 void AddRowTips(HWND list) {
   auto* tips = new RowTips{nullptr, nullptr, -1};
-  SetPropA(list, kTipsProperty, tips);
+  SetPropW(list, kTipsProperty, tips);
   tips->list_procedure = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListProcedure)));
+      SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListProcedure)));
 }
 
 }  // namespace fw

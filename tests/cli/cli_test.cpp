@@ -187,8 +187,10 @@ TEST_F(CliTest, NamesAreNeverBestFittedToAnotherFileWhateverTheCodePage) {
   const std::string cyrillic = "\xd0\x9b\xd0\xb5\xd0\xbd\xd1\x82\xd0\xb0.avi";  // "Лента"
   const std::string japanese = "\xe3\x83\x86\xe3\x83\xbc\xe3\x83\x97.avi";      // "テープ"
   const std::string image = LabelImage(600, {{112, "DVSD"}});
-  for (const char* program : {VORNAK_REPAIR, VORNAK_REPAIR_LEGACY}) {
-    SCOPED_TRACE(program);
+  // Run in the build of each code page (the windows and windows-legacy
+  // presets).
+  {
+    const char* program = VORNAK_REPAIR;
     for (const std::string& name : {alpha, lookalike, cyrillic, japanese})
       WriteBytes(dir_.File(name), image);
     const ProgramResult named =

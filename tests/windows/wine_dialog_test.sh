@@ -2,7 +2,8 @@
 # Vornak.exe under Wine in a real X window, driven as a user would: the
 # disclaimer first, then the main dialog; the system menu by Alt+Space and
 # its "About Vornak..." entry; a file typed into the real common file
-# dialog and one named on the command line, both repaired by "Go do it!",
+# dialog and two named on the command line (one in Greek, beside its
+# Latin look-alike), repaired by "Go do it!",
 # their report lines in the progress log; a tooltip shows a row cut off
 # at the list's edge; Esc ends the program.
 set -euo pipefail
@@ -33,7 +34,10 @@ log_brightness() {
 }
 
 long=capture_from_the_camera_of_the_old_studio_recorded_on_a_winter_evening_tape_one_of_twelve.avi
-for clip in clip.avi named.avi "$long"; do
+# A name outside the legacy code pages, beside the file a best-fitting
+# conversion would turn it into.
+alpha="Tape $(printf '\xce\xb1').avi" lookalike="Tape a.avi"
+for clip in clip.avi named.avi "$long" "$alpha" "$lookalike"; do
   printf '%0112d' 0 > "$work/$clip"
   printf 'DVSD' >> "$work/$clip"
   printf '%0200d' 0 >> "$work/$clip"
@@ -69,8 +73,9 @@ centred_over() {
   [ $(( (open_x - main_x) ** 2 + (open_y - main_y) ** 2 )) -le 100 ]
 }
 
-"$wine_run" "$program" "Z:${work//\//\\}\\named.avi" "Z:${work//\//\\}\\$long" \
-  </dev/null >/dev/null 2>&1 &
+# The arguments reach Wine in UTF-8, whatever the Windows code page.
+LC_ALL=C.UTF-8 "$wine_run" "$program" "Z:${work//\//\\}\\named.avi" "Z:${work//\//\\}\\$long" \
+  "Z:${work//\//\\}\\$alpha" </dev/null >/dev/null 2>&1 &
 app=$!
 
 disclaimer=$(window Vornak)
@@ -122,6 +127,8 @@ for _ in $(seq 50); do
 done
 [ "$(label_of clip.avi)" = dvsd ] || fail "the file chosen in the file dialog was not repaired"
 [ "$(label_of named.avi)" = dvsd ] || fail "the file named on the command line was not repaired"
+[ "$(label_of "$alpha")" = dvsd ] || fail "the Greek name on the command line was not repaired"
+[ "$(label_of "$lookalike")" = DVSD ] || fail "a look-alike of the Greek name was repaired instead"
 wait_for darker_than "$(awk -v b="$blank" 'BEGIN { print b - 0.001 }')" ||
   fail "no report line in the progress log (brightness $blank, then $(log_brightness "$main"))"
 
