@@ -9,6 +9,7 @@
 #include "framework/win32/centre.h"
 #include "framework/win32/com_apartment.h"
 #include "framework/win32/row_tips.h"
+#include "framework/win32/window_menu.h"
 #include "framework/win32/wnd_state.h"
 #include "framework/win_app.h"
 
@@ -53,6 +54,7 @@ struct DialogProcedure {
     const bool outer = std::exchange(dialog->System().default_processing, false);
     const LRESULT result = dialog->WindowProc(message, wParam, lParam);
     const bool handled = !std::exchange(dialog->System().default_processing, outer);
+    if (!handled && message == WM_CONTEXTMENU) return fw::ShowWindowMenuFor(window, lParam);
     if (!handled) return FALSE;
     // These few return their value straight from a dialog procedure.
     if (message == WM_QUERYDRAGICON || message == WM_CTLCOLORSTATIC) return result;

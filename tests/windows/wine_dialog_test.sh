@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Vornak.exe under Wine in a real X window, driven as a user would: the
-# disclaimer first, then the main dialog; the system menu by Alt+Space and
-# its "About Vornak..." entry; a file typed into the real common file
+# disclaimer first, then the main dialog; the window menu by Alt+Space,
+# Shift+F10, the Menu key and a right-click on the background, and its
+# "About Vornak..." entry; a file typed into the real common file
 # dialog and two named on the command line (one in Greek, beside its
 # Latin look-alike), repaired by "Go do it!",
 # their report lines in the progress log; a tooltip shows a row cut off
@@ -108,6 +109,25 @@ about=$(window "About Vornak")
 [ -n "$about" ] || fail "Alt+Space and the last menu entry open no About box"
 xdotool key Return
 gone "$about" || fail "OK leaves the About box open"
+
+# Shift+F10, the Menu key and a right-click on the dialog's background open
+# the same window menu, whose last entry is the About box.
+for opener in shift+F10 Menu right-click; do
+  before=$(visible)
+  if [ "$opener" = right-click ]; then
+    # Below the buttons, right of the lists: the dialog's own background.
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    xdotool mousemove $((X + 300 * WIDTH / 318)) $((Y + 90 * HEIGHT / 206)) click 3
+  else
+    xdotool key "$opener"
+  fi
+  [ -n "$(new_window "$before")" ] || fail "$opener opens no window menu"
+  xdotool key Up Return
+  about=$(window "About Vornak")
+  [ -n "$about" ] || fail "the last entry of the menu $opener opens is no About box"
+  xdotool key Return
+  gone "$about" || fail "OK leaves the About box open"
+done
 
 xdotool key Return   # the default button: "Select AVI's"
 open=$(window Open)
