@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 
 namespace fw {
@@ -84,6 +85,39 @@ void Hide(RowTips& tips, HWND list) {
   tips.row = -1;
 }
 
+// The text in lines no wider than `width` pixels of the list's font, each
+// cut after a folder separator or a blank where it can be, as on Linux: a
+// long path in one line would run off the screen.
+std::wstring Wrapped(HWND list, const std::wstring& text, LONG width) {
+  const HDC dc = GetDC(list);
+  const HGDIOBJ previous =
+      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+  std::wstring wrapped, line;
+  std::size_t last_break = 0;  // in `line`: just after its last separator or blank
+  for (const wchar_t c : text) {
+    line += c;
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &extent);
+    if (extent.cx > width && line.size() > 1) {
+      const std::size_t cut = last_break > 0 ? last_break : line.size() - 1;
+      wrapped += line.substr(0, cut) + L"\r\n";
+      line.erase(0, cut);
+      last_break = 0;
+    }
+    if (c == L'/' || c == L'\\' || c == L' ') last_break = line.size();
+  }
+  SelectObject(dc, previous);
+  ReleaseDC(list, dc);
+  return wrapped + line;
+}
+
+RECT WorkAreaOf(HWND window) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+  return monitor.rcWork;
+}
+
 void ShowRowUnderMouse(RowTips& tips, HWND list, LPARAM at) {
   const int row = RowAt(list, at);
   if (row == tips.row) return;
@@ -95,16 +129,26 @@ void ShowRowUnderMouse(RowTips& tips, HWND list, LPARAM at) {
   if (tips.tooltip == nullptr) tips.tooltip = CreateTooltip(list);
   if (tips.tooltip == nullptr) return;
   tips.row = row;
+  const RECT area = WorkAreaOf(list);
+  const LONG room = (area.right - area.left) * 3 / 4;
+  text = Wrapped(list, text, room);
+  // A maximum width makes the tip take the line breaks.
+  SendMessageW(tips.tooltip, TTM_SETMAXTIPWIDTH, 0, area.right - area.left);
   TOOLINFOW tool = Tool(list, text.data());
   SendMessageW(tips.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-  // Laid over the row itself, its text where the row's text starts.
+  // Laid over the row itself, its text where the row's text starts, and
+  // kept inside the monitor's work area.
   RECT item;
-  SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  SendMessageA(tips.tooltip, TTM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&item));
+  SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  SendMessageW(tips.tooltip, TTM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&item));
   POINT corner{item.left, item.top};
   ClientToScreen(list, &corner);
-  SendMessageA(tips.tooltip, TTM_TRACKPOSITION, 0, MAKELPARAM(corner.x, corner.y));
-  SendMessageA(tips.tooltip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+  const LRESULT size = SendMessageW(tips.tooltip, TTM_GETBUBBLESIZE, 0, reinterpret_cast<LPARAM>(&tool));
+  const LONG width = LOWORD(size), height = HIWORD(size);
+  corner.x = std::max(area.left, std::min(corner.x, area.right - width));
+  corner.y = std::max(area.top, std::min(corner.y, area.bottom - height));
+  SendMessageW(tips.tooltip, TTM_TRACKPOSITION, 0, MAKELPARAM(corner.x, corner.y));
+  SendMessageW(tips.tooltip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
   TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, list, 0};
   TrackMouseEvent(&leave);
 }

@@ -34,7 +34,8 @@ log_brightness() {
   import -window root -crop "${w}x${h}+$((X + x))+$((Y + y))" -format '%[fx:mean]' info:
 }
 
-long=capture_from_the_camera_of_the_old_studio_recorded_on_a_winter_evening_tape_one_of_twelve.avi
+# Wider than the screen as a report line.
+long=capture_from_the_camera_of_the_old_studio_recorded_on_a_winter_evening_tape_one_of_twelve_and_the_second_half_of_the_evening_with_the_band_playing_in_the_big_hall_until_late.avi
 # A name outside the legacy code pages, beside the file a best-fitting
 # conversion would turn it into.
 alpha="Tape $(printf '\xce\xb1').avi" lookalike="Tape a.avi"
@@ -162,6 +163,9 @@ tip=$(new_window "$before")
 [ -n "$tip" ] || fail "no tooltip over the row cut off at the list's edge"
 eval "$(xdotool getwindowgeometry --shell "$tip")"
 [ "$WIDTH" -gt $((244 * 3 / 2)) ] || fail "the tooltip is only $WIDTH pixels wide"
+# Wrapped, and inside the screen (1024 pixels wide).
+[ "$X" -ge 0 ] && [ $((X + WIDTH)) -le 1024 ] || fail "the tooltip ($X + $WIDTH) runs off the screen"
+[ "$HEIGHT" -gt 26 ] || fail "the tooltip is one line of $HEIGHT pixels"
 
 xdotool key --window "$main" Escape
 for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
