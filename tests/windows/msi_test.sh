@@ -46,6 +46,13 @@ done
 [ -n "$(entry_value "$entries" HelpLink)" ] || fail "the entry has no help link"
 shortcuts | grep -qi "Start Menu/Programs/Vornak.lnk" || fail "no Start-menu shortcut: $(shortcuts)"
 shortcuts | grep -qi "SendTo/Vornak" || fail "no Send to entry: $(shortcuts)"
+# No working folder of the program's own: the first file dialog opens
+# where the system chooses for the user, not in Program Files (a shell
+# link's flags, at byte 20, hold 0x10 when it names a working folder).
+while read -r link; do
+  flags=$(od -An -tu4 -j20 -N4 "$link" | tr -d ' ')
+  [ $((flags & 16)) -eq 0 ] || fail "$link sets a working folder"
+done < <(shortcuts)
 
 # The installed program does its work.
 head -c 112 /dev/zero >"$work/clip.avi"
