@@ -37,4 +37,7 @@ class CDialog : public CWnd {
   // defines it.
   struct ModalState;
   std::unique_ptr<ModalState> modal_;
+
+  // Binds a control member to the dialog's control for the modal run.
+  friend void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "framework/win32/centre.h"
 #include "framework/win32/com_apartment.h"
@@ -63,11 +64,14 @@ struct DialogProcedure {
   }
 };
 
-CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_nIDHelp(nIDTemplate), m_pParentWnd(pParentWnd) {}
+// The dialog manager keeps the rest of a modal run itself.
+struct CDialog::ModalState {
+  // Members bound to the dialog's controls: their handles die with it.
+  std::vector<CWnd*> bound;
+};
 
-// The dialog manager keeps all of a modal run itself.
-struct CDialog::ModalState {};
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_nIDHelp(nIDTemplate), m_pParentWnd(pParentWnd), modal_(std::make_unique<ModalState>()) {}
 
 CDialog::~CDialog() = default;
 
@@ -79,6 +83,7 @@ INT_PTR CDialog::DoModal() {
                                          OwnerOf(this, m_pParentWnd), &DialogProcedure::Run,
                                          reinterpret_cast<LPARAM>(this));
   m_hWnd = nullptr;
+  for (CWnd* control : std::exchange(modal_->bound, {})) control->m_hWnd = nullptr;
   CWinApp* app = AfxGetApp();
   if (app != nullptr && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
   return result;
@@ -93,4 +98,6 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
   if (rControl.m_hWnd != nullptr) return;
   rControl.m_hWnd = GetDlgItem(pDX->m_pDlgWnd->m_hWnd, nIDC);
+  if (auto* dialog = dynamic_cast<CDialog*>(pDX->m_pDlgWnd))
+    dialog->modal_->bound.push_back(&rControl);
 }

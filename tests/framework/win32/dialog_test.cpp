@@ -236,5 +236,39 @@ TEST(Win32Dialog, IconIsNamedOnlyOnceAScreenReaderAsks) {
   }
 }
 
+// A dialog whose list member is bound to the main template's file list.
+class BoundDialog : public CDialog {
+ public:
+  BoundDialog() : CDialog(IDD_MAIN_DIALOG) {}
+  CListBox m_list;
+  HWND bound_during_run = nullptr;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_FILE_LIST, m_list);
+  }
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    bound_during_run = m_list.m_hWnd;
+    return TRUE;
+  }
+};
+
+TEST(Win32Dialog, ControlMembersForgetTheirWindowsWhenTheDialogEnds) {
+  BoundDialog dialog;
+  WindowScript script({[](HWND top) {
+    PostMessageA(top, WM_COMMAND, IDCANCEL, 0);
+    return true;
+  }});
+  std::size_t left = 0;
+  EXPECT_EQ(script.Play([&] { return dialog.DoModal(); }, left), IDCANCEL);
+  EXPECT_NE(dialog.bound_during_run, nullptr);
+  // The window is gone; a handle kept would name whatever window Windows
+  // gives that number next.
+  EXPECT_EQ(dialog.m_list.m_hWnd, nullptr);
+  EXPECT_EQ(dialog.m_hWnd, nullptr);
+}
+
 }  // namespace
 }  // namespace vornak::testing
