@@ -30,6 +30,10 @@ void InitApplication(CWinApp& app, const char* executable,
 // What RunApplication does once the system side is ready, on both systems:
 // initialises the application object and runs its instance.
 int StartApplication(const char* executable, int argc, char** argv);
+// The icon a window shows at the size asked for: on Windows the image the
+// icon holds for a small icon rather than the large one shrunk; the same
+// icon on Linux, where the desktop picks a size itself.
+HICON IconAtSize(HICON icon, BOOL big);
 }  // namespace fw
 
 class CWinApp : public CCmdTarget {

@@ -3,6 +3,7 @@
 #include "framework/wnd.h"
 
 #include "framework/data_exchange.h"
+#include "framework/win_app.h"
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND) {
@@ -29,6 +30,6 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
 }
 
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
-  return reinterpret_cast<HICON>(
-      SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
+  return reinterpret_cast<HICON>(SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL,
+                                             reinterpret_cast<LPARAM>(fw::IconAtSize(hIcon, bBigIcon))));
 }

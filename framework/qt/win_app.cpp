@@ -41,6 +41,8 @@ HICON CWinApp::LoadIcon(UINT nIDResource) {
   return icon.get();
 }
 
+HICON fw::IconAtSize(HICON icon, BOOL) { return icon; }
+
 fw::SystemServices& fw::SystemServicesOf(CWinApp& app) {
   CWinApp::SystemState& system = app.System();
   if (system.services != nullptr) return *system.services;

@@ -2,6 +2,7 @@
 
 #include <objbase.h>
 
+#include <map>
 #include <string>
 
 #include "framework/cstring.h"
@@ -16,6 +17,7 @@ int CWinApp::Run() { return ExitInstance(); }
 // application records whether its thread joined COM.
 struct CWinApp::SystemState {
   bool in_com_apartment = false;
+  std::map<HICON, UINT> icon_ids;  // the resource each loaded icon came from
 };
 
 CWinApp::SystemState& CWinApp::System() {
@@ -24,7 +26,21 @@ CWinApp::SystemState& CWinApp::System() {
 }
 
 HICON CWinApp::LoadIcon(UINT nIDResource) {
-  return ::LoadIcon(GetModuleHandle(nullptr), MAKEINTRESOURCE(nIDResource));
+  const HICON icon = ::LoadIcon(GetModuleHandle(nullptr), MAKEINTRESOURCE(nIDResource));
+  if (icon != nullptr) System().icon_ids[icon] = nIDResource;
+  return icon;
+}
+
+HICON fw::IconAtSize(HICON icon, BOOL big) {
+  CWinApp* app = AfxGetApp();
+  if (big || app == nullptr) return icon;
+  const auto id = app->System().icon_ids.find(icon);
+  if (id == app->System().icon_ids.end()) return icon;
+  // Shared, as LoadIcon's are: the system frees it with the module.
+  const HANDLE small = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id->second), IMAGE_ICON,
+                                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                  LR_SHARED);
+  return small != nullptr ? static_cast<HICON>(small) : icon;
 }
 
 // The help engine that read such files left Windows with Vista; with no

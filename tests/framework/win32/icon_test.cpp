@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "main_dialog_steps.h"
 #include "resource.h"
 
 namespace vornak::testing {
@@ -32,6 +33,30 @@ TEST(Win32Icon, EverySystemSizeHasItsOwnImage) {
   for (const int size : {16, 24, 32, 48, 64, 128}) {
     EXPECT_EQ(WidthChosenFor(size), size) << "a " << size << "-pixel icon";
   }
+}
+
+LONG IconWidth(HICON icon) {
+  ICONINFO info{};
+  if (icon == nullptr || !GetIconInfo(icon, &info)) return 0;
+  BITMAP bitmap{};
+  GetObjectA(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+  if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+  return bitmap.bmWidth;
+}
+
+TEST(Win32Icon, TheWindowsSmallIconIsTheImageDrawnForItsSize) {
+  LONG small = 0, big = 0;
+  std::size_t left = 0;
+  RunMainDialog(
+      [&](HWND top) {
+        small = IconWidth(reinterpret_cast<HICON>(SendMessageA(top, WM_GETICON, ICON_SMALL, 0)));
+        big = IconWidth(reinterpret_cast<HICON>(SendMessageA(top, WM_GETICON, ICON_BIG, 0)));
+      },
+      left);
+  EXPECT_EQ(left, 0u);
+  EXPECT_EQ(small, GetSystemMetrics(SM_CXSMICON)) << "not the large image shrunk";
+  EXPECT_EQ(big, GetSystemMetrics(SM_CXICON));
 }
 
 }  // namespace
