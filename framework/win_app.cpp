@@ -70,9 +70,16 @@ void AfxEnableControlContainer() {}
 void CCommandLineInfo::ParseParam(const TCHAR*, BOOL, BOOL) {}
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
+  // "--" ends the flags, as in every command-line tool: a file named
+  // "-x.avi" can still be given after it.
+  bool options = true;
   for (std::size_t i = 0; i < arguments_.size(); ++i) {
     const std::string& argument = arguments_[i];
-    const bool flag = argument.size() > 1 && fw::StartsAFlag(argument[0]);
+    if (options && argument == "--") {
+      options = false;
+      continue;
+    }
+    const bool flag = options && argument.size() > 1 && fw::StartsAFlag(argument[0]);
     rCmdInfo.ParseParam(argument.c_str() + (flag ? 1 : 0), flag, i + 1 == arguments_.size());
   }
 }

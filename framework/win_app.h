@@ -34,6 +34,11 @@ int StartApplication(const char* executable, int argc, char** argv);
 // icon holds for a small icon rather than the large one shrunk; the same
 // icon on Linux, where the desktop picks a size itself.
 HICON IconAtSize(HICON icon, BOOL big);
+// What a program says about its command line (its help, its version, a
+// usage error): on Linux on standard output, or standard error when
+// `error`, as terminals expect; on Windows, where a windowed program has no
+// console, in a message box.
+void ShowCommandLineText(const std::string& text, bool error);
 }  // namespace fw
 
 class CWinApp : public CCmdTarget {

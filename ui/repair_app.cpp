@@ -1,7 +1,33 @@
 #include "ui/repair_app.h"
 
+#include "build_settings.h"
 #include "ui/repair_command_line.h"
 #include "ui/repair_dialog.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage: vornak [OPTION]... [FILE|FOLDER]...\n"
+    "Opens Vornak's repair dialog with each FILE, and the AVI files below each\n"
+    "FOLDER (*.avi, any case), queued as if chosen with \"Select AVI's\".\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"
+    "      --         take every argument after it as a file, even one that\n"
+    "                   begins with a dash\n"
+    "\n"
+    "For terminals and scripts: vornak-repair --help\n";
+
+// clang-format off: one line of text per line of source.
+const char kVersion[] =
+    "vornak " VORNAK_VERSION "\n"
+    VORNAK_COPYRIGHT "\n"
+    "License: MIT <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+// clang-format on
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CRepairApp, CWinApp)
   ON_COMMAND(ID_HELP, CWinApp::OnHelp)
@@ -15,6 +41,22 @@ BOOL CRepairApp::InitInstance() {
 
   CRepairCommandLineInfo cmdInfo;
   ParseCommandLine(cmdInfo);
+  switch (cmdInfo.m_action) {
+    case CRepairCommandLineInfo::Action::kHelp:
+      fw::ShowCommandLineText(kUsage, false);
+      return FALSE;
+    case CRepairCommandLineInfo::Action::kVersion:
+      fw::ShowCommandLineText(kVersion, false);
+      return FALSE;
+    case CRepairCommandLineInfo::Action::kUsageError:
+      fw::ShowCommandLineText("vornak: unrecognized option '" + cmdInfo.m_badOption +
+                                  "'\nTry 'vornak --help' for more information.\n",
+                              true);
+      m_exitCode = 2;
+      return FALSE;
+    case CRepairCommandLineInfo::Action::kRun:
+      break;
+  }
 
   CRepairDialog dlg;
   dlg.m_filesToQueue = cmdInfo.m_files;
@@ -24,3 +66,5 @@ BOOL CRepairApp::InitInstance() {
   // The dialog is closed: returning FALSE ends the program.
   return FALSE;
 }
+
+int CRepairApp::ExitInstance() { return m_exitCode; }

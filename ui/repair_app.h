@@ -8,6 +8,10 @@ class CRepairApp : public CWinApp {
   CRepairApp() = default;
 
   BOOL InitInstance() override;
+  int ExitInstance() override;
+
+ private:
+  int m_exitCode = 0;  // 2 after a usage error, as the command-line tools
 
   DECLARE_MESSAGE_MAP()
 };

@@ -4,6 +4,7 @@
 
 #include "framework/qt/dialog_template.h"
 #include "framework/qt/dialog_window.h"
+#include "framework/qt/gui_application.h"
 #include "framework/win_app.h"
 
 // The dialog's window while it runs, and the result it ends with.
@@ -33,6 +34,7 @@ QWidget* OwnerWidget(const CDialog* dialog, CWnd* named) {
 }  // namespace
 
 INT_PTR CDialog::DoModal() {
+  fw::EnsureGuiApplication();
   const auto dialog = fw::LoadDialogTemplate(m_nIDHelp);
   if (!dialog) return -1;
   QWidget* parent_widget = OwnerWidget(this, m_pParentWnd);

@@ -4,9 +4,12 @@
 #include <map>
 #include <memory>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "framework/dialog.h"
 #include "framework/qt/desktop_services.h"
+#include "framework/qt/gui_application.h"
 #include "framework/qt/window.h"
 #include "framework/qt/icon.h"
 #include "framework/qt/resources.h"
@@ -21,6 +24,11 @@ DWORD GetTickCount() {
 }
 
 struct CWinApp::SystemState {
+  // The command line Qt's application object is made with, and that object
+  // once something needs it; RunApplication ends it.
+  int argc = 0;
+  char** argv = nullptr;
+  std::unique_ptr<QApplication> qt;
   std::map<UINT, std::unique_ptr<fw::Icon>> icons;  // loaded once, kept while the program runs
   std::unique_ptr<fw::DesktopServices> desktop_services;
   fw::SystemServices* services = nullptr;  // a test's, in place of the desktop's
@@ -32,6 +40,7 @@ CWinApp::SystemState& CWinApp::System() {
 }
 
 HICON CWinApp::LoadIcon(UINT nIDResource) {
+  fw::EnsureGuiApplication();
   auto& icon = System().icons[nIDResource];
   if (!icon) {
     QPixmap pixmap = fw::LoadIconPixmap(nIDResource);
@@ -42,6 +51,12 @@ HICON CWinApp::LoadIcon(UINT nIDResource) {
 }
 
 HICON fw::IconAtSize(HICON icon, BOOL) { return icon; }
+
+void fw::ShowCommandLineText(const std::string& text, bool error) {
+  std::FILE* stream = error ? stderr : stdout;
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
 
 fw::SystemServices& fw::SystemServicesOf(CWinApp& app) {
   CWinApp::SystemState& system = app.System();
@@ -65,8 +80,43 @@ void CWinApp::OnHelp() {
 namespace fw {
 
 int RunApplication(int argc, char** argv) {
-  QApplication qt(argc, argv);
-  return StartApplication(argc > 0 ? argv[0] : "", argc, argv);
+  CWinApp* app = AfxGetApp();
+  if (app != nullptr) {
+    app->System().argc = argc;
+    app->System().argv = argv;
+  }
+  const int result = StartApplication(argc > 0 ? argv[0] : "", argc, argv);
+  if (app != nullptr) {
+    // Pixmaps go before the application object they belong to.
+    app->System().icons.clear();
+    app->System().qt.reset();
+  }
+  return result;
+}
+
+namespace {
+
+// Qt ends a program it cannot give a display with a fatal message and an
+// abort; this says what is wrong instead, as the program's own words.
+void NoDisplayHandler(QtMsgType type, const QMessageLogContext&, const QString&) {
+  if (type != QtFatalMsg) return;  // the platform plugin's own warnings say less
+  std::fputs(
+      "vornak: there is no desktop to show the dialog on (no display could be reached).\n"
+      "To repair files from a terminal, use vornak-repair (see vornak-repair --help).\n",
+      stderr);
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+}  // namespace
+
+void EnsureGuiApplication() {
+  CWinApp* app = AfxGetApp();
+  if (QCoreApplication::instance() != nullptr || app == nullptr) return;
+  CWinApp::SystemState& system = app->System();
+  const QtMessageHandler previous = qInstallMessageHandler(NoDisplayHandler);
+  system.qt = std::make_unique<QApplication>(system.argc, system.argv);
+  qInstallMessageHandler(previous);
 }
 
 }  // namespace fw

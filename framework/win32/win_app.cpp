@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "engine/utf16.h"
 #include "framework/cstring.h"
 #include "framework/win32/com_apartment.h"
 #include "framework/string_resource.h"
@@ -29,6 +30,13 @@ HICON CWinApp::LoadIcon(UINT nIDResource) {
   const HICON icon = ::LoadIcon(GetModuleHandle(nullptr), MAKEINTRESOURCE(nIDResource));
   if (icon != nullptr) System().icon_ids[icon] = nIDResource;
   return icon;
+}
+
+void fw::ShowCommandLineText(const std::string& text, bool error) {
+  CWinApp* app = AfxGetApp();
+  const std::string title = app != nullptr && app->m_pszAppName != nullptr ? app->m_pszAppName : "";
+  MessageBoxW(nullptr, vornak::Utf16(text).c_str(), vornak::Utf16(title).c_str(),
+              MB_OK | (error ? MB_ICONWARNING : MB_ICONINFORMATION));
 }
 
 HICON fw::IconAtSize(HICON icon, BOOL big) {

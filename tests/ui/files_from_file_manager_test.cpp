@@ -83,6 +83,44 @@ TEST_F(FileManagerTest, RelativeNamesAreQueuedAsFullPaths) {
   EXPECT_EQ(rows, Expected());
 }
 
+TEST_F(FileManagerTest, OptionsAreAnsweredAndADoubleDashEndsThem) {
+  using Action = CRepairCommandLineInfo::Action;
+  struct Case {
+    std::vector<std::string> arguments;
+    Action action;
+    std::string bad_option;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {{"--help"}, Action::kHelp, "", {}},
+      {{"-h", "a.avi"}, Action::kHelp, "", {"a.avi"}},
+      {{"--version"}, Action::kVersion, "", {}},
+      {{"a.avi", "--version", "--help"}, Action::kHelp, "", {"a.avi"}},
+      {{"--bogus", "a.avi", "-x"}, Action::kUsageError, "--bogus", {"a.avi"}},
+      {{"-x.avi"}, Action::kUsageError, "-x.avi", {}},
+      {{"--", "-x.avi", "--help"}, Action::kRun, "", {"-x.avi", "--help"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    fw::InitApplication(theApp, "vornak", c.arguments);
+    CRepairCommandLineInfo cmdInfo;
+    theApp.ParseCommandLine(cmdInfo);
+    EXPECT_EQ(cmdInfo.m_action, c.action);
+    EXPECT_EQ(cmdInfo.m_badOption, c.bad_option);
+    std::vector<std::string> files;
+    for (const CString& file : cmdInfo.m_files) files.push_back(file.str());
+    EXPECT_EQ(files, c.files);
+  }
+  // A file whose name begins with a dash is queued after "--".
+  const std::string dashed = dir_.File("-x.avi");
+  WriteBytes(dashed, "");
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_.path());
+  const std::vector<std::string> rows = QueueOfCommandLine({"--", "-x.avi"});
+  fs::current_path(before);
+  EXPECT_EQ(rows, std::vector<std::string>{dashed});
+}
+
 TEST_F(FileManagerTest, DroppedFilesAreQueuedByteForByte) {
   ScriptedDesktop desktop;
   CRepairDialog dialog;

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# vornak from a terminal, with no desktop to show a window on: --help and
+# --version answer and exit 0, an unknown option is a usage error (2) that
+# names it, and a start without a display says what is wrong and points to
+# vornak-repair (1) instead of Qt's abort.
+set -euo pipefail
+program=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+run() {
+  set +e
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$@" >"$work/out" 2>"$work/err"
+  status=$?
+  set -e
+}
+
+run --help
+[ $status -eq 0 ] || fail "--help exits with $status: $(cat "$work/err")"
+grep -q '^Usage: vornak ' "$work/out" || fail "--help prints no usage: $(cat "$work/out")"
+run --version
+[ $status -eq 0 ] || fail "--version exits with $status"
+grep -q '^vornak [0-9]' "$work/out" || fail "--version prints no version: $(cat "$work/out")"
+run --bogus clip.avi
+[ $status -eq 2 ] || fail "an unknown option exits with $status"
+grep -q "unrecognized option '--bogus'" "$work/err" || fail "the usage error names nothing: $(cat "$work/err")"
+run clip.avi
+[ $status -eq 1 ] || fail "without a display vornak exits with $status, not 1"
+grep -q 'vornak-repair' "$work/err" || fail "without a display vornak does not point to vornak-repair: $(cat "$work/err")"
+grep -qi 'reinstalling' "$work/err" && fail "Qt's own message is shown: $(cat "$work/err")"
+echo "help, version, usage error and no display all answered"
