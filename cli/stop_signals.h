@@ -6,7 +6,9 @@ namespace vornak::cli {
 
 // Notes SIGINT, SIGTERM and SIGHUP instead of dying of them, unless the
 // program was started with them ignored (nohup), which stays so; ignores
-// SIGPIPE, so a closed output pipe shows as a write error.
+// SIGPIPE, so a closed output pipe shows as a write error. On Windows the
+// same for every console event: Ctrl-C (SIGINT), Ctrl-Break (SIGBREAK), a
+// closed console window, logoff and shutdown (SIGTERM).
 void CatchStopSignals();
 
 // The stop signal received so far, or 0.

@@ -1,14 +1,41 @@
+#include <windows.h>
+
 #include <csignal>
 
-#include "cli/stop_signals.h"
 #include "cli/stop_flag.h"
+#include "cli/stop_signals.h"
 
 namespace vornak::cli {
 
-void CatchStopSignals() {
-  std::signal(SIGINT, NoteStopSignal);
-  std::signal(SIGTERM, NoteStopSignal);
+namespace {
+
+// Called on a thread of its own for every console event, not only Ctrl-C.
+BOOL WINAPI OnConsoleControl(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+      NoteStopSignal(SIGINT);
+      return TRUE;
+    case CTRL_BREAK_EVENT:
+      NoteStopSignal(SIGBREAK);
+      return TRUE;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      NoteStopSignal(SIGTERM);
+      // Windows ends the process once this returns. Meanwhile the batch
+      // finishes the file in hand, prints every line owed and exits, which
+      // ends this thread too, within the time Windows gives (5 seconds for
+      // a closed console, more at logoff and shutdown).
+      Sleep(INFINITE);
+      return TRUE;
+    default:
+      return FALSE;
+  }
 }
+
+}  // namespace
+
+void CatchStopSignals() { SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
 
 int DieOfStopSignal() { return 128 + StopSignal(); }
 
