@@ -7,6 +7,8 @@
 #include <QDropEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -33,17 +35,49 @@ class StaticControl : public QLabel {
  public:
   StaticControl(bool notify, QWidget* parent) : QLabel(parent), notify_(notify) {}
 
+  bool notifies() const { return notify_; }
+  void Click() {
+    if (Window* window = Window::FromWidget(this)) window->NotifyParent(STN_CLICKED);
+  }
+
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override {
     QLabel::mouseReleaseEvent(event);
-    if (notify_ && rect().contains(event->position().toPoint())) {
-      if (Window* window = Window::FromWidget(this)) window->NotifyParent(STN_CLICKED);
-    }
+    if (notify_ && rect().contains(event->position().toPoint())) Click();
   }
 
  private:
   bool notify_;
 };
+
+// A static control that answers clicks (the vendor icon, a link) is
+// pressed by screen-reader users through the press action, as Windows
+// offers its default action; it stays out of the tab order.
+class ClickableStaticAccessible : public QAccessibleWidget {
+ public:
+  explicit ClickableStaticAccessible(StaticControl* control)
+      : QAccessibleWidget(control, QAccessible::Link), control_(control) {}
+
+  QStringList actionNames() const override {
+    return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& name) override {
+    if (name == pressAction()) {
+      control_->Click();
+    } else {
+      QAccessibleWidget::doAction(name);
+    }
+  }
+
+ private:
+  StaticControl* control_;
+};
+
+QAccessibleInterface* ClickableStaticFactory(const QString&, QObject* object) {
+  auto* control = dynamic_cast<StaticControl*>(object);
+  return control != nullptr && control->notifies() ? new ClickableStaticAccessible(control)
+                                                   : nullptr;
+}
 
 // The templates name an 8-point Windows font that Linux does not have; the
 // desktop's sans-serif font at the same size takes its place.
@@ -205,6 +239,8 @@ void DialogWidget::contextMenuEvent(QContextMenuEvent* event) {
 
 std::unique_ptr<Window> CreateDialogWindow(const DialogTemplate& dialog, CWnd* owner,
                                            QWidget* parent) {
+  // Qt keeps a factory installed once, however often it is asked.
+  QAccessible::installFactory(ClickableStaticFactory);
   auto* widget = new DialogWidget(parent);
   auto window = std::make_unique<Window>(widget, owner, 0);
   widget->set_window(window.get());

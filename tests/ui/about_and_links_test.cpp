@@ -1,6 +1,7 @@
 // The About box from the system menu, and the two web links.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
@@ -138,6 +139,26 @@ TEST(Links, HomePageButtonAndVendorIconOpenTheirPages) {
   EXPECT_EQ(desktop.opened,
             (std::vector<std::string>{"open http://" VORNAK_HOME_PAGE_HOST "/?From=Ostrel",
                                       "open http://" VORNAK_VENDOR_HOST}));
+}
+
+TEST(Links, AScreenReaderPressesTheVendorIconWithoutTabbingToIt) {
+  ScriptedDesktop desktop;
+  CRepairDialog dialog;
+  QStringList actions;
+  Qt::FocusPolicy focus = Qt::StrongFocus;
+  RunModal(dialog, [&](fw::Window* main) {
+    QWidget* icon = Control(main, IDC_VENDOR_ICON);
+    focus = icon->focusPolicy();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(icon);
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    actions = accessible->actionInterface()->actionNames();
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  });
+  EXPECT_TRUE(actions.contains(QAccessibleActionInterface::pressAction()))
+      << actions.join(", ").toStdString();
+  EXPECT_EQ(focus, Qt::NoFocus);
+  EXPECT_EQ(desktop.opened, std::vector<std::string>{"open http://" VORNAK_VENDOR_HOST});
 }
 
 }  // namespace
