@@ -1,5 +1,8 @@
 #include "framework/qt/list_box_control.h"
 
+#include <QApplication>
+#include <QWindow>
+
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QPainter>
@@ -46,6 +49,12 @@ bool ListBoxControl::viewportEvent(QEvent* event) {
   QString text = WrapToWidth(row->text(), QFontMetrics(QToolTip::font()), room);
   if (Qt::mightBeRichText(text)) text = Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
   QToolTip::showText(help->globalPos(), text, viewport());
+  // A wrapped tip may lie over another control ("Go do it!"): it only
+  // shows, and a click on it belongs to the control beneath.
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->inherits("QTipLabel") && top->isVisible() && top->windowHandle() != nullptr)
+      top->windowHandle()->setFlag(Qt::WindowTransparentForInput, true);
+  }
   return true;
 }
 
