@@ -226,8 +226,14 @@ void DialogWidget::dragEnterEvent(QDragEnterEvent* event) { AcceptAsCopy(event);
 
 void DialogWidget::dropEvent(QDropEvent* event) {
   if (!AcceptAsCopy(event)) return;
-  DroppedFiles dropped = DroppedFiles::FromUriList(event->mimeData()->data(kUriList));
-  window_->Send(WM_DROPFILES, reinterpret_cast<WPARAM>(&dropped), 0);
+  // The window system hands drops over even while a long handler pumps
+  // paint messages; they wait for its end like every other input, as a
+  // posted WM_DROPFILES does on Windows, or the queue would change under
+  // the batch that walks it.
+  window_->WhenIdle([window = window_,
+                     dropped = DroppedFiles::FromUriList(event->mimeData()->data(kUriList))]() mutable {
+    window->Send(WM_DROPFILES, reinterpret_cast<WPARAM>(&dropped), 0);
+  });
 }
 
 void DialogWidget::contextMenuEvent(QContextMenuEvent* event) {

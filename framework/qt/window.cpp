@@ -45,7 +45,25 @@ CWnd* Window::Attachment() {
 }
 
 LRESULT Window::Send(UINT message, WPARAM wParam, LPARAM lParam) {
-  return Attachment()->WindowProc(message, wParam, lParam);
+  ++handling_;
+  const LRESULT result = Attachment()->WindowProc(message, wParam, lParam);
+  if (--handling_ == 0) {
+    // What came while the handler ran, in the order it came.
+    while (!waiting_.empty()) {
+      const std::function<void()> next = std::move(waiting_.front());
+      waiting_.erase(waiting_.begin());
+      next();
+    }
+  }
+  return result;
+}
+
+void Window::WhenIdle(std::function<void()> action) {
+  if (handling_ == 0) {
+    action();
+  } else {
+    waiting_.push_back(std::move(action));
+  }
 }
 
 void Window::NotifyParent(UINT code) {

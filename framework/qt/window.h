@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,11 @@ class Window {
   CWnd* owner() const { return owner_; }
 
   LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  // Runs `action` (which sends a message) now, or, while one of this
+  // window's handlers runs (a long one pumps paint messages), once it has
+  // returned: as Windows keeps a posted message queued until the handler
+  // gives the thread back.
+  void WhenIdle(std::function<void()> action);
   // Tells the parent that this control was clicked.
   void NotifyParent(UINT code);
 
@@ -56,6 +62,8 @@ class Window {
   std::unique_ptr<Menu> system_menu_;
   HICON big_icon_ = nullptr;
   HICON small_icon_ = nullptr;
+  int handling_ = 0;  // handlers of this window running, nested
+  std::vector<std::function<void()>> waiting_;
 };
 
 // A template placed without DS_CENTER at 0,0 is centred by the framework:

@@ -2,10 +2,12 @@
 // stays alive for the desktop, while a click given meanwhile waits until
 // the batch is done, as input always has.
 #include <gtest/gtest.h>
+#include <qpa/qplatformdrag.h>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <QApplication>
 #include <QListWidget>
+#include <QMimeData>
 #include <QTimer>
 #include <QWindow>
 #include <filesystem>
@@ -92,6 +94,69 @@ TEST(LongBatch, IsPaintedAsItGoesWhileAClickWaitsForItsEnd) {
   EXPECT_GT(paints, 0) << "the report was not painted during the batch";
   EXPECT_EQ(file_dialogs_after_batch, 0u) << "the click reached the dialog during the batch";
   EXPECT_EQ(file_dialogs_later, 1u) << "the click waited, then came";
+}
+
+// A drop as the window system hands it over while the batch pumps paint
+// messages: at once, inside the pump (X11 and Wayland do so).
+void DropDuringPump(QWidget* window, const std::string& path) {
+  QMimeData data;
+  data.setData(QStringLiteral("text/uri-list"),
+               "file://" + QByteArray::fromStdString(path).toPercentEncoding("/") + "\r\n");
+  QWindow* handle = window->windowHandle();
+  const QPoint at(20, 20);
+  QWindowSystemInterface::handleDrag(handle, &data, at, Qt::CopyAction, Qt::LeftButton,
+                                     Qt::NoModifier);
+  QWindowSystemInterface::handleDrop(handle, &data, at, Qt::CopyAction, Qt::LeftButton,
+                                     Qt::NoModifier);
+}
+
+TEST(LongBatch, AFileDroppedDuringTheBatchIsQueuedAfterIt) {
+  TempDir dir;
+  const std::filesystem::path tapes = dir.path() / "tapes";
+  std::filesystem::create_directories(tapes);
+  constexpr int kFiles = 8000;
+  const std::string image = LabelImage(600, {{112, "DVSD"}});
+  for (int i = 0; i < kFiles; ++i) {
+    WriteBytes((tapes / ("clip-" + std::to_string(10000 + i) + ".avi")).string(), image);
+  }
+  // Sorts before every queued row, so a row put in during the batch would
+  // shift the one in hand.
+  const std::string late = dir.File("late.avi");
+  WriteBytes(late, image);
+  ScriptedDesktop desktop;
+  CRepairDialog dialog;
+  dialog.m_filesToQueue = {CString(tapes.string())};
+  bool dropped = false;
+  std::vector<std::string> queue_after, queue_after_next;
+  int lines_after = 0, lines_after_next = 0;
+  std::string late_after;
+  RunModal(dialog, [&](fw::Window* main) {
+    auto* queue = qobject_cast<QListWidget*>(Control(main, IDC_FILE_LIST));
+    auto* report = qobject_cast<QListWidget*>(Control(main, IDC_PROGRESS_LIST));
+    QTimer during;
+    during.setInterval(5);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+      if (dropped || queue->count() == 0 || report->count() < 100) return;
+      dropped = true;
+      DropDuringPump(main->widget(), late);
+    });
+    during.start();
+    main->Send(WM_COMMAND, IDOK);
+    during.stop();
+    queue_after = Rows(main, IDC_FILE_LIST);
+    lines_after = report->count();
+    late_after = ReadBytes(late).substr(112, 4);
+    main->Send(WM_COMMAND, IDOK);
+    queue_after_next = Rows(main, IDC_FILE_LIST);
+    lines_after_next = report->count();
+  });
+  ASSERT_TRUE(dropped) << "the window handled no event during the batch";
+  EXPECT_EQ(lines_after, kFiles) << "each queued file repaired once";
+  EXPECT_EQ(queue_after, std::vector<std::string>{late}) << "the drop waits for the batch's end";
+  EXPECT_EQ(late_after, "DVSD");
+  EXPECT_TRUE(queue_after_next.empty());
+  EXPECT_EQ(lines_after_next, kFiles + 1);
+  EXPECT_EQ(ReadBytes(late).substr(112, 4), "dvsd") << "repaired by the next run";
 }
 
 }  // namespace
