@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vornak {
 
@@ -30,5 +31,22 @@ inline std::string Utf8(std::wstring_view utf16) {
   WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, narrow.data(), length, nullptr, nullptr);
   return narrow;
 }
+
+// A program's arguments as Windows holds them (wmain's), in UTF-8, with
+// the argv array that C code takes.
+class Utf8Arguments {
+ public:
+  Utf8Arguments(int argc, wchar_t** argv) {
+    for (int i = 0; i < argc; ++i) strings_.push_back(Utf8(argv[i]));
+    for (std::string& argument : strings_) pointers_.push_back(argument.data());
+    pointers_.push_back(nullptr);
+  }
+  int argc() const { return static_cast<int>(strings_.size()); }
+  char** argv() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> strings_;
+  std::vector<char*> pointers_;
+};
 
 }  // namespace vornak

@@ -102,18 +102,9 @@ blank=$(log_brightness "$main")
 loaded comdlg32.dll && fail "the file dialog's DLL is loaded before the file dialog"
 
 
-before=$(visible)
-xdotool key alt+space
-[ -n "$(new_window "$before")" ] || fail "Alt+Space opens no system menu"
-xdotool key Up Return
-about=$(window "About Vornak")
-[ -n "$about" ] || fail "Alt+Space and the last menu entry open no About box"
-xdotool key Return
-gone "$about" || fail "OK leaves the About box open"
-
-# Shift+F10, the Menu key and a right-click on the dialog's background open
-# the same window menu, whose last entry is the About box.
-for opener in shift+F10 Menu right-click; do
+# Alt+Space, Shift+F10, the Menu key and a right-click on the dialog's
+# background open the window menu, whose last entry is the About box.
+for opener in alt+space shift+F10 Menu right-click; do
   before=$(visible)
   if [ "$opener" = right-click ]; then
     # Below the buttons, right of the lists: the dialog's own background.
