@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cli/wildcards.h"
+#include "engine/platform_file.h"
 #include "engine/utf16.h"
 
 namespace vornak::cli {
@@ -14,8 +15,6 @@ namespace {
 struct FindCloseOf {
   void operator()(HANDLE search) const { FindClose(search); }
 };
-
-char Folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Windows matches a pattern against a file's 8.3 short name too, so
 // "*.avi" finds "clip.avi_orig" (CLIP~1.AVI); a user's backup copy must not
@@ -29,7 +28,7 @@ bool Matches(std::string_view name, std::string_view pattern) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       resume = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || Folded(pattern[p]) == Folded(name[n]))) {
+    } else if (p < pattern.size() && (pattern[p] == '?' || AsciiLower(pattern[p]) == AsciiLower(name[n]))) {
       ++p;
       ++n;
     } else if (star != std::string_view::npos) {

@@ -96,12 +96,15 @@ bool OnKernelPseudoFileSystem(int fd) {
 #endif
 }
 
-// The magic link /proc/self/fd/N opens the very file descriptor N holds,
+// The magic link /proc/self/fd/N names the very file descriptor N holds,
 // whatever became of its name since: nothing can be swapped in.
+struct ProcLink {
+  explicit ProcLink(int fd) { std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd); }
+  char path[32];
+};
+
 Descriptor ReopenThroughProc(int fd, int flags) {
-  char link[32];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  return Descriptor(::open(link, flags | O_NOCTTY | O_CLOEXEC));
+  return Descriptor(::open(ProcLink(fd).path, flags | O_NOCTTY | O_CLOEXEC));
 }
 
 // Without /proc: by name again, still non-blocking and without a
@@ -293,9 +296,7 @@ int PlatformFile::CheckWritable() {
   // As the open would be judged: by the effective user, on this very file.
   int result;
   if (handle_->place == nullptr) {
-    char link[32];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", handle_->fd.get());
-    result = ::faccessat(AT_FDCWD, link, W_OK, AT_EACCESS);
+    result = ::faccessat(AT_FDCWD, ProcLink(handle_->fd.get()).path, W_OK, AT_EACCESS);
   } else {
     const NamedPlace& place = *handle_->place;
     result = ::faccessat(place.folder.valid() ? place.folder.get() : AT_FDCWD, place.name.c_str(),

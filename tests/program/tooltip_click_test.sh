@@ -31,7 +31,16 @@ label() { dd if="$clip" bs=1 skip=112 count=4 2>/dev/null; }
 app=$!
 
 source "$(dirname "$0")/../support/x_windows.sh"
-visible() { xdotool search --onlyvisible --name . 2>/dev/null | sort; }
+# X, Y, WIDTH and HEIGHT of a window's own area on the screen, whatever
+# frame the window manager puts round it.
+geometry_of() {
+  local info
+  info=$(xwininfo -id "$1")
+  X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/.*Width: *//p' <<<"$info")
+  HEIGHT=$(sed -n 's/.*Height: *//p' <<<"$info")
+}
 disclaimer=$(window vornak)
 [ -n "$disclaimer" ] || fail "no disclaimer box: $(cat "$work/log")"
 xdotool windowfocus --sync "$disclaimer" key Return
@@ -39,11 +48,7 @@ main=$(window Vornak)
 [ -n "$main" ] || fail "no main dialog"
 sleep 0.5
 # The dialog's client area on the screen, inside the window manager's frame.
-info=$(xwininfo -id "$main")
-X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-WIDTH=$(sed -n 's/.*Width: *//p' <<<"$info")
-HEIGHT=$(sed -n 's/.*Height: *//p' <<<"$info")
+geometry_of "$main"
 unit_x() { echo $((X + $1 * WIDTH / 318)); }
 unit_y() { echo $((Y + $1 * HEIGHT / 206)); }
 go_x=$(unit_x 286) go_y=$(unit_y 37)
@@ -60,11 +65,7 @@ for _ in $(seq 60); do
   sleep 0.1
 done
 [ -n "$tip" ] || fail "no tooltip over the cut-off row"
-info=$(xwininfo -id "$tip")
-X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-WIDTH=$(sed -n 's/.*Width: *//p' <<<"$info")
-HEIGHT=$(sed -n 's/.*Height: *//p' <<<"$info")
+geometry_of "$tip"
 [ "$go_x" -ge "$X" ] && [ "$go_x" -lt $((X + WIDTH)) ] && [ "$go_y" -ge "$Y" ] && [ "$go_y" -lt $((Y + HEIGHT)) ] ||
   fail "the tip ($X,$Y ${WIDTH}x$HEIGHT) does not lie over \"Go do it!\" ($go_x,$go_y): the test shows nothing"
 
