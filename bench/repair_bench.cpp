@@ -68,9 +68,8 @@ void RepairEachSmallFile(benchmark::State& state, Repair repair) {
 void BM_Baseline_10000Files(benchmark::State& state) { RepairEachSmallFile(state, BaselineRepair); }
 
 void BM_SafeBaseline_10000Files(benchmark::State& state) {
-  RepairEachSmallFile(state, [](const std::string& path) {
-    SafeBaselineRepair(AT_FDCWD, path.c_str(), false);
-  });
+  RepairEachSmallFile(
+      state, [](const std::string& path) { SafeBaselineRepair(AT_FDCWD, path.c_str(), false); });
 }
 
 void RepairSmallFiles(benchmark::State& state, std::FILE* progress) {

@@ -16,7 +16,8 @@ bool WriteToConsole(std::FILE* stream, std::string_view text) {
   // What the stream holds goes first, so the lines keep their order.
   std::fflush(stream);
   DWORD written = 0;
-  return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
+  const DWORD length = static_cast<DWORD>(wide.size());
+  return WriteConsoleW(handle, wide.data(), length, &written, nullptr) != 0;
 }
 
 }  // namespace vornak::cli

@@ -63,8 +63,10 @@ bool FileReport::Outcome(const std::string& path, const RepairOutcome& outcome) 
     const std::string shown = DisplayPath(path, utf8_);
     out_.Write(*(dry_run_ ? DryRunLine(outcome, shown) : ReportLine(outcome, shown)));
   } else if (outcome.status == RepairStatus::kNothingFound) {
-    if (verbose_) out_.Write("No " + std::string(kLabelPattern) + " label within reach in " +
-                             DisplayPath(path, utf8_));
+    if (verbose_) {
+      out_.Write("No " + std::string(kLabelPattern) + " label within reach in " +
+                 DisplayPath(path, utf8_));
+    }
   } else {
     Failure(path, Reason(outcome));
     handled = false;

@@ -28,7 +28,8 @@ bool Matches(std::string_view name, std::string_view pattern) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       resume = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || AsciiLower(pattern[p]) == AsciiLower(name[n]))) {
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || AsciiLower(pattern[p]) == AsciiLower(name[n]))) {
       ++p;
       ++n;
     } else if (star != std::string_view::npos) {
@@ -54,7 +55,8 @@ std::vector<std::string> ExpandWildcards(const std::string& argument) {
     const std::unique_ptr<void, FindCloseOf> search(first);
     do {
       const std::string name = Utf8(found.cFileName);
-      if (name != "." && name != ".." && Matches(name, std::string_view(argument).substr(name_start)))
+      if (name != "." && name != ".." &&
+          Matches(name, std::string_view(argument).substr(name_start)))
         matches.push_back(argument.substr(0, name_start) + name);
     } while (FindNextFileW(search.get(), &found));
   }

@@ -21,7 +21,8 @@ bool IsSubfolder(const std::string& entry) { return entry.back() == kPathSeparat
 
 class Walk {
  public:
-  Walk(const PlatformFolder& root, const AviWalkVisitor& visitor) : root_(root), visitor_(visitor) {}
+  Walk(const PlatformFolder& root, const AviWalkVisitor& visitor)
+      : root_(root), visitor_(visitor) {}
 
   bool Run() {
     levels_.push_back(Read(root_, ""));

@@ -112,9 +112,9 @@ Descriptor ReopenThroughProc(int fd, int flags) {
 // Fails with ESTALE when the name now holds something else.
 Descriptor ReopenByName(const NamedPlace& place, int flags, const struct stat& expected) {
   const int at = place.folder.valid() ? place.folder.get() : AT_FDCWD;
-  Descriptor fd(::openat(at, place.name.c_str(),
-                         flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
-                             (place.follow_links ? 0 : O_NOFOLLOW)));
+  Descriptor fd(
+      ::openat(at, place.name.c_str(),
+               flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (place.follow_links ? 0 : O_NOFOLLOW)));
   if (!fd.valid()) return fd;
   struct stat now {};
   if (::fstat(fd.get(), &now) != 0) return Descriptor();
@@ -193,7 +193,9 @@ OpenedFile OpenRegularFileIn(const PlatformFolder& folder, const std::string& na
   return OpenChecked(folder.handle().fd.get(), name.c_str(), false);
 }
 
-OpenedFolder OpenFolder(const char* path) { return AdoptFolder(Descriptor(::open(path, kFolderFlags))); }
+OpenedFolder OpenFolder(const char* path) {
+  return AdoptFolder(Descriptor(::open(path, kFolderFlags)));
+}
 
 bool IsFolder(const char* path) {
   struct stat info {};
@@ -217,7 +219,8 @@ OpenedFolder OpenSubfolder(const PlatformFolder& parent, const std::string& name
 }
 
 OpenedFolder OpenParentFolder(const PlatformFolder& child, FileIdentity expected) {
-  OpenedFolder parent = AdoptFolder(Descriptor(::openat(child.handle().fd.get(), "..", kFolderFlags)));
+  OpenedFolder parent =
+      AdoptFolder(Descriptor(::openat(child.handle().fd.get(), "..", kFolderFlags)));
   if (parent.folder != nullptr && parent.folder->identity() != expected) return {nullptr, 0};
   return parent;
 }
@@ -330,8 +333,8 @@ int PlatformFile::RestoreModificationTime() {
   if (::futimens(handle_->fd.get(), times) != 0) return errno;
   struct stat now {};
   if (::fstat(handle_->fd.get(), &now) != 0) return errno;
-  const bool kept = now.st_mtim.tv_sec == opened.st_mtim.tv_sec &&
-                    now.st_mtim.tv_nsec == opened.st_mtim.tv_nsec;
+  const bool kept =
+      now.st_mtim.tv_sec == opened.st_mtim.tv_sec && now.st_mtim.tv_nsec == opened.st_mtim.tv_nsec;
   return kept ? 0 : ENOTSUP;
 }
 

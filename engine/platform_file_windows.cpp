@@ -101,7 +101,8 @@ bool NamesADevice(const std::string& path) {
 }
 
 bool IsDriveRootedPath(const std::string& rest) {
-  return rest.size() >= 3 && ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z')) &&
+  return rest.size() >= 3 &&
+         ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z')) &&
          rest[1] == ':' && IsSeparator(rest[2]);
 }
 
@@ -166,9 +167,9 @@ OpenedFile OpenRegularFile(const char* path) {
     return result;
   }
   // Other processes may go on reading and writing the file meanwhile.
-  const HANDLE opened =
-      CreateFileW(Utf16(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE opened = CreateFileW(Utf16(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     result.failure = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION
@@ -186,7 +187,8 @@ OpenedFile OpenRegularFile(const char* path) {
   }
   auto handle = std::make_unique<PlatformFile::Handle>();
   handle->file = std::move(file);
-  handle->size = static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
+  handle->size =
+      static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
   handle->modified = info.ftLastWriteTime;
   handle->identity = {info.dwVolumeSerialNumber,
                       (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};

@@ -30,6 +30,7 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
 }
 
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
-  return reinterpret_cast<HICON>(SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL,
-                                             reinterpret_cast<LPARAM>(fw::IconAtSize(hIcon, bBigIcon))));
+  return reinterpret_cast<HICON>(
+      SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL,
+                  reinterpret_cast<LPARAM>(fw::IconAtSize(hIcon, bBigIcon))));
 }

@@ -1,14 +1,14 @@
 #include "framework/qt/dialog_window.h"
 
-#include <QCloseEvent>
-#include <QContextMenuEvent>
-#include <QFontMetrics>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QHelpEvent>
-#include <QKeyEvent>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -230,8 +230,8 @@ void DialogWidget::dropEvent(QDropEvent* event) {
   // paint messages; they wait for its end like every other input, as a
   // posted WM_DROPFILES does on Windows, or the queue would change under
   // the batch that walks it.
-  window_->WhenIdle([window = window_,
-                     dropped = DroppedFiles::FromUriList(event->mimeData()->data(kUriList))]() mutable {
+  window_->WhenIdle([window = window_, dropped = DroppedFiles::FromUriList(
+                                           event->mimeData()->data(kUriList))]() mutable {
     window->Send(WM_DROPFILES, reinterpret_cast<WPARAM>(&dropped), 0);
   });
 }

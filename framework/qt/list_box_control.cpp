@@ -1,8 +1,6 @@
 #include "framework/qt/list_box_control.h"
 
 #include <QApplication>
-#include <QWindow>
-
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QPainter>
@@ -11,6 +9,7 @@
 #include <QStyleOptionFocusRect>
 #include <QTextDocument>
 #include <QToolTip>
+#include <QWindow>
 
 namespace fw {
 

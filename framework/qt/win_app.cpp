@@ -1,19 +1,19 @@
 #include "framework/win_app.h"
 
 #include <QApplication>
-#include <map>
-#include <memory>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
 
 #include "framework/dialog.h"
 #include "framework/qt/desktop_services.h"
 #include "framework/qt/gui_application.h"
-#include "framework/qt/window.h"
 #include "framework/qt/icon.h"
 #include "framework/qt/resources.h"
 #include "framework/qt/system_services.h"
+#include "framework/qt/window.h"
 
 int CWinApp::Run() { return QApplication::exec(); }
 

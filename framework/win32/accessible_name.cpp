@@ -35,8 +35,9 @@ IAccPropServices* AnnotationService() {
 bool GiveName(HWND control, const std::string& name) {
   IAccPropServices* service = AnnotationService();
   if (service == nullptr) return false;
-  const HRESULT result = service->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT),
-                                                 CHILDID_SELF, PROPID_ACC_NAME, vornak::Utf16(name).c_str());
+  const HRESULT result =
+      service->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                              PROPID_ACC_NAME, vornak::Utf16(name).c_str());
   service->Release();
   return SUCCEEDED(result);
 }

@@ -61,8 +61,8 @@ LPCWSTR OrNull(const std::wstring& text) { return text.empty() ? nullptr : text.
 INT_PTR CFileDialog::DoModal() {
   std::wstring chosen(kSystemBufferLength, L'\0');
   if (m_ofn.lpstrFile != nullptr) {
-    const std::wstring initial = vornak::Utf16(
-        std::string_view(m_ofn.lpstrFile, strnlen(m_ofn.lpstrFile, m_ofn.nMaxFile)));
+    const std::wstring initial =
+        vornak::Utf16(std::string_view(m_ofn.lpstrFile, strnlen(m_ofn.lpstrFile, m_ofn.nMaxFile)));
     chosen.replace(0, initial.size(), initial);
   }
   const std::wstring filter = Wide(m_ofn.lpstrFilter, true), extension = Wide(m_ofn.lpstrDefExt),

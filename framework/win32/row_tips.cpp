@@ -37,8 +37,8 @@ std::wstring CutOffText(HWND list, int row) {
   const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
   if (length == LB_ERR || length == 0) return {};
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()))));
+  text.resize(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row),
+                                                    reinterpret_cast<LPARAM>(text.data()))));
   RECT client;
   GetClientRect(list, &client);
   const HDC dc = GetDC(list);
@@ -143,7 +143,8 @@ void ShowRowUnderMouse(RowTips& tips, HWND list, LPARAM at) {
   SendMessageW(tips.tooltip, TTM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&item));
   POINT corner{item.left, item.top};
   ClientToScreen(list, &corner);
-  const LRESULT size = SendMessageW(tips.tooltip, TTM_GETBUBBLESIZE, 0, reinterpret_cast<LPARAM>(&tool));
+  const LRESULT size =
+      SendMessageW(tips.tooltip, TTM_GETBUBBLESIZE, 0, reinterpret_cast<LPARAM>(&tool));
   const LONG width = LOWORD(size), height = HIWORD(size);
   corner.x = std::max(area.left, std::min(corner.x, area.right - width));
   corner.y = std::max(area.top, std::min(corner.y, area.bottom - height));

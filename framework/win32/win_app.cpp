@@ -7,8 +7,8 @@
 
 #include "engine/utf16.h"
 #include "framework/cstring.h"
-#include "framework/win32/com_apartment.h"
 #include "framework/string_resource.h"
+#include "framework/win32/com_apartment.h"
 
 // The program runs as one modal dialog; there is no loop of our own.
 int CWinApp::Run() { return ExitInstance(); }
@@ -45,9 +45,9 @@ HICON fw::IconAtSize(HICON icon, BOOL big) {
   const auto id = app->System().icon_ids.find(icon);
   if (id == app->System().icon_ids.end()) return icon;
   // Shared, as LoadIcon's are: the system frees it with the module.
-  const HANDLE small = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id->second), IMAGE_ICON,
-                                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                  LR_SHARED);
+  const HANDLE small =
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id->second), IMAGE_ICON,
+                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED);
   return small != nullptr ? static_cast<HICON>(small) : icon;
 }
 

@@ -11,7 +11,8 @@ namespace {
 bool OnDialogBackground(HWND dialog, POINT screen) {
   POINT client = screen;
   ScreenToClient(dialog, &client);
-  const HWND child = ChildWindowFromPointEx(dialog, client, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+  const HWND child =
+      ChildWindowFromPointEx(dialog, client, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
   if (child == nullptr || child == dialog) return true;
   wchar_t name[16];
   return GetClassNameW(child, name, 16) > 0 && lstrcmpiW(name, L"Static") == 0;
@@ -30,9 +31,9 @@ bool ShowWindowMenuFor(HWND dialog, LPARAM at) {
   }
   const HMENU menu = GetSystemMenu(dialog, FALSE);
   if (menu == nullptr) return false;
-  const UINT command = static_cast<UINT>(TrackPopupMenu(
-      menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, where.x, where.y, 0,
-      dialog, nullptr));
+  const UINT command = static_cast<UINT>(
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, where.x,
+                     where.y, 0, dialog, nullptr));
   if (command != 0) PostMessageW(dialog, WM_SYSCOMMAND, command, 0);
   return true;
 }

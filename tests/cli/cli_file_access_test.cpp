@@ -136,8 +136,8 @@ TEST_F(CliTest, WithoutProcFilesAreReopenedByNameAndStillChecked) {
   }
   const std::string before = ReadBytes(two_);
   const ProgramResult check = RepairWithoutProc({"--check", "-v", two_, none_});
-  EXPECT_EQ(check.out, "Would update 2 DVSD->dvsd in " + two_ +
-                           "\nNo DVSD label within reach in " + none_ + "\n");
+  EXPECT_EQ(check.out, "Would update 2 DVSD->dvsd in " + two_ + "\nNo DVSD label within reach in " +
+                           none_ + "\n");
   EXPECT_EQ(ReadBytes(two_), before);
   const ProgramResult repair = RepairWithoutProc({two_, one_});
   EXPECT_EQ(repair.exit_status, 0) << repair.err;
@@ -159,7 +159,8 @@ void MakeTree(const fs::path& tree, int folders, int count) {
   for (int f = 0; f < folders; ++f) {
     const fs::path folder = tree / ("tape-" + std::to_string(f));
     fs::create_directories(folder);
-    for (int i = 0; i < count; ++i) WriteBytes((folder / (long_name + std::to_string(i) + ".avi")).string(), "");
+    for (int i = 0; i < count; ++i)
+      WriteBytes((folder / (long_name + std::to_string(i) + ".avi")).string(), "");
   }
 }
 
@@ -190,7 +191,8 @@ int CallsBelow(const fs::path& top, int depth, int files) {
   for (int level = 0; level < depth; ++level) folder /= "level";
   fs::create_directories(folder);
   const std::string image = LabelImage(600, {{112, "DVSD"}, {188, "DVSD"}});
-  for (int i = 0; i < files; ++i) WriteBytes((folder / (std::to_string(i) + ".avi")).string(), image);
+  for (int i = 0; i < files; ++i)
+    WriteBytes((folder / (std::to_string(i) + ".avi")).string(), image);
   // The calls on files and folders, not those of memory or output, which
   // a sanitizer build makes more of.
   const int calls = static_cast<int>(

@@ -55,8 +55,8 @@ TEST_F(CliTest, ADryRunSpeaksOfWhatItFoundNotOfWhatItWrote) {
   const std::string fault = "pread64:error=EIO:when=" + std::to_string(reads);
   const ProgramResult check = RepairWithFault(fault, {"--check", chain});
   EXPECT_EQ(check.exit_status, 1);
-  EXPECT_EQ(check.err,
-            "vornak-repair: " + chain + ": read error: Input/output error after 4 DVSD->dvsd found\n");
+  EXPECT_EQ(check.err, "vornak-repair: " + chain +
+                           ": read error: Input/output error after 4 DVSD->dvsd found\n");
   const ProgramResult repair = RepairWithFault(fault, {chain});
   EXPECT_EQ(repair.err, "vornak-repair: " + chain +
                             ": read error: Input/output error after 4 DVSD->dvsd written\n");
@@ -68,7 +68,8 @@ TEST_F(CliTest, StandardOutputIsClosedAndAFailedCloseIsAFailure) {
   const int close = CallNumber(Trace("close", {one_}), "close", "close(1)");
   ASSERT_GT(close, 0) << "standard output is closed";
   WriteBytes(one_, LabelImage(600, {{300, "DVSD"}}));
-  const ProgramResult run = RepairWithFault("close:error=EIO:when=" + std::to_string(close), {one_});
+  const ProgramResult run =
+      RepairWithFault("close:error=EIO:when=" + std::to_string(close), {one_});
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.out, Updated(1, one_));
   EXPECT_EQ(run.err, "vornak-repair: write error: Input/output error\n");

@@ -138,7 +138,7 @@ TEST(FolderWalk, StopsWhenAsked) {
 
 TEST(FolderWalk, MeetsFilesInTheOrderOfTheirSortedPathsThroughTheFolderHoldingThem) {
   TempDir dir;
-  const std::vector<std::string> sorted = {"A.AVI", "a.avi",   "a/x.avi", "a0.avi",
+  const std::vector<std::string> sorted = {"A.AVI",   "a.avi",     "a/x.avi", "a0.avi",
                                            "b/c.avi", "b/c/d.avi", "b/e.avi"};
   for (const std::string& file : sorted) {
     fs::create_directories((dir.path() / file).parent_path());
@@ -153,8 +153,7 @@ TEST(FolderWalk, MeetsFilesInTheOrderOfTheirSortedPathsThroughTheFolderHoldingTh
                      const std::string& relative) {
     met.push_back(relative);
     // The name is opened through the folder handed over with it.
-    EXPECT_EQ(RepairOpenedFile(OpenRegularFileIn(holder, name), {}).status,
-              RepairStatus::kRepaired)
+    EXPECT_EQ(RepairOpenedFile(OpenRegularFileIn(holder, name), {}).status, RepairStatus::kRepaired)
         << relative;
   };
   EXPECT_TRUE(WalkAviFiles(*root.folder, visitor));
