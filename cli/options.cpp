@@ -31,14 +31,7 @@ const char kUsage[] =
     "\n"
     "Home page: <http://" VORNAK_HOME_PAGE_HOST "/>\n";
 
-// clang-format off: one line of text per line of source.
-const char kVersion[] =
-    "vornak-repair " VORNAK_VERSION "\n"
-    VORNAK_COPYRIGHT "\n"
-    "License: MIT <https://opensource.org/licenses/MIT>.\n"
-    "This is free software: you are free to change and redistribute it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
-// clang-format on
+const char kVersion[] = "vornak-repair " VORNAK_VERSION "\n" VORNAK_VERSION_NOTICE;
 
 const char kTryHelp[] = "Try 'vornak-repair --help' for more information.\n";
 

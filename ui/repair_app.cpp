@@ -18,14 +18,7 @@ const char kUsage[] =
     "\n"
     "For terminals and scripts: vornak-repair --help\n";
 
-// clang-format off: one line of text per line of source.
-const char kVersion[] =
-    "vornak " VORNAK_VERSION "\n"
-    VORNAK_COPYRIGHT "\n"
-    "License: MIT <https://opensource.org/licenses/MIT>.\n"
-    "This is free software: you are free to change and redistribute it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
-// clang-format on
+const char kVersion[] = "vornak " VORNAK_VERSION "\n" VORNAK_VERSION_NOTICE;
 
 }  // namespace
 

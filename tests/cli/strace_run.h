@@ -17,62 +17,49 @@
 
 namespace vornak::testing {
 
-// Runs vornak-repair under strace, which makes one system call fail. (The
-// leak checker of a sanitizer build cannot work under a tracer.)
-inline ProgramResult RepairWithFault(const std::string& fault, const std::vector<std::string>& args) {
-  std::vector<std::string> line = {"/usr/bin/strace",
-                                   "-f",
-                                   "-qq",
-                                   "-o",
-                                   "/dev/null",
-                                   "-E",
-                                   "ASAN_OPTIONS=detect_leaks=0",
-                                   "-e",
-                                   "trace=" + fault.substr(0, fault.find(':')),
-                                   "-e",
-                                   "inject=" + fault,
-                                   VORNAK_REPAIR};
+// vornak-repair over `args` under strace, which traces `syscalls` into
+// `output` and, if `inject` is given, injects that (strace's "inject=").
+// (The leak checker of a sanitizer build cannot work under a tracer.)
+inline std::vector<std::string> UnderStrace(const std::string& output, const std::string& syscalls,
+                                            const std::string& inject,
+                                            const std::vector<std::string>& args) {
+  std::vector<std::string> line = {"/usr/bin/strace", "-f", "-qq", "-o", output, "-E",
+                                   "ASAN_OPTIONS=detect_leaks=0", "-e", "trace=" + syscalls};
+  if (!inject.empty()) line.insert(line.end(), {"-e", "inject=" + inject});
+  line.push_back(VORNAK_REPAIR);
   line.insert(line.end(), args.begin(), args.end());
-  return RunProgram(line);
+  return line;
 }
 
-// How many calls of `syscall` a clean run over `args` makes.
-inline int CallsMade(const std::string& syscall, const std::vector<std::string>& args) {
-  TempDir trace_dir;
-  const std::string trace = trace_dir.File("trace");
-  std::vector<std::string> line = {"/usr/bin/strace",
-                                   "-f",
-                                   "-qq",
-                                   "-o",
-                                   trace,
-                                   "-E",
-                                   "ASAN_OPTIONS=detect_leaks=0",
-                                   "-e",
-                                   "trace=" + syscall,
-                                   VORNAK_REPAIR,
-                                   "--check"};
-  line.insert(line.end(), args.begin(), args.end());
-  RunProgram(line);
-  std::istringstream lines(ReadBytes(trace));
-  int calls = 0;
-  for (std::string text; std::getline(lines, text);)
-    calls += text.find(syscall + "(") != std::string::npos;
-  return calls;
+// The system calls a fault ("pread64:error=EIO:when=2") names.
+inline std::string SyscallsOf(const std::string& fault) { return fault.substr(0, fault.find(':')); }
+
+// Runs vornak-repair under strace, which makes one system call fail.
+inline ProgramResult RepairWithFault(const std::string& fault,
+                                     const std::vector<std::string>& args) {
+  return RunProgram(UnderStrace("/dev/null", SyscallsOf(fault), fault, args));
 }
 
 // The calls of the given kinds that a clean run over `args` makes, one
 // line each, as strace prints them.
-inline std::vector<std::string> Trace(const std::string& syscalls, const std::vector<std::string>& args) {
+inline std::vector<std::string> Trace(const std::string& syscalls,
+                                      const std::vector<std::string>& args) {
   TempDir trace_dir;
   const std::string trace = trace_dir.File("trace");
-  std::vector<std::string> line = {"/usr/bin/strace", "-f", "-qq", "-o", trace, "-E",
-                                   "ASAN_OPTIONS=detect_leaks=0", "-e", "trace=" + syscalls,
-                                   VORNAK_REPAIR};
-  line.insert(line.end(), args.begin(), args.end());
-  RunProgram(line);
+  RunProgram(UnderStrace(trace, syscalls, "", args));
   std::istringstream lines(ReadBytes(trace));
   std::vector<std::string> calls;
   for (std::string text; std::getline(lines, text);) calls.push_back(text);
+  return calls;
+}
+
+// How many calls of `syscall` a clean dry run over `args` makes.
+inline int CallsMade(const std::string& syscall, const std::vector<std::string>& args) {
+  std::vector<std::string> check = {"--check"};
+  check.insert(check.end(), args.begin(), args.end());
+  int calls = 0;
+  for (const std::string& text : Trace(syscall, check))
+    calls += text.find(syscall + "(") != std::string::npos;
   return calls;
 }
 
@@ -80,7 +67,7 @@ inline std::vector<std::string> Trace(const std::string& syscalls, const std::ve
 // the first one holding `needle` after the first line holding `after`;
 // 0 if none.
 inline int CallNumber(const std::vector<std::string>& calls, const std::string& syscall,
-               const std::string& needle, const std::string& after = "") {
+                      const std::string& needle, const std::string& after = "") {
   int number = 0;
   bool past = after.empty();
   for (const std::string& call : calls) {
@@ -103,12 +90,8 @@ struct Background {
 };
 
 inline Background SpawnWithFault(const TempDir& dir, const std::string& fault,
-                          const std::vector<std::string>& args) {
-  std::vector<std::string> line = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-E",
-                                   "ASAN_OPTIONS=detect_leaks=0", "-e",
-                                   "trace=" + fault.substr(0, fault.find(':')), "-e",
-                                   "inject=" + fault, VORNAK_REPAIR};
-  line.insert(line.end(), args.begin(), args.end());
+                                 const std::vector<std::string>& args) {
+  const std::vector<std::string> line = UnderStrace("/dev/null", SyscallsOf(fault), fault, args);
   Background run{-1, dir.File("out"), dir.File("err")};
   const int out = ::open(run.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int err = ::open(run.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
