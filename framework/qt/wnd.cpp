@@ -1,5 +1,6 @@
 #include "framework/wnd.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 
 #include "framework/dialog.h"
@@ -54,8 +55,14 @@ void CWnd::GetClientRect(RECT* rect) const {
 }
 
 void CWnd::SetRedraw(BOOL bRedraw) {
-  if (m_hWnd != nullptr && m_hWnd->widget() != nullptr) {
-    m_hWnd->widget()->setUpdatesEnabled(bRedraw != FALSE);
+  if (m_hWnd == nullptr || m_hWnd->widget() == nullptr) return;
+  QWidget* widget = m_hWnd->widget();
+  widget->setUpdatesEnabled(bRedraw != FALSE);
+  // An item view lays out rows added while it was not drawn only on a
+  // timer of its own, which may come after the next paint: that paint
+  // would show an empty list. Lay them out now, as a list box would.
+  if (bRedraw != FALSE) {
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget)) view->doItemsLayout();
   }
 }
 

@@ -5,21 +5,11 @@
 # repairs the queue. A tip must never take a click meant for a control.
 set -euo pipefail
 program=$1
-number=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x700x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
-xvfb=$!
 work=$(mktemp -d)
-trap 'kill ${app:-} ${wm:-} $xvfb 2>/dev/null || true; rm -rf "$number" "$work"' EXIT
-for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$number")"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-wm=$!
-# Once it manages windows: a window mapped before would be left unmanaged.
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+source "$(dirname "$0")/../support/x_desktop.sh"
+source "$(dirname "$0")/../support/x_windows.sh"
+trap 'kill ${app:-} 2>/dev/null || true; x_desktop_stop; rm -rf "$work"' EXIT
+x_desktop_start
 fail() { echo "FAIL: $*"; import -window root "$work/../vornak-tooltip-failure.png" 2>/dev/null || true; exit 1; }
 
 # A name far wider than the list, so its tip wraps over several lines.
@@ -30,17 +20,6 @@ label() { dd if="$clip" bs=1 skip=112 count=4 2>/dev/null; }
 "$program" "$clip" >"$work/log" 2>&1 &
 app=$!
 
-source "$(dirname "$0")/../support/x_windows.sh"
-# X, Y, WIDTH and HEIGHT of a window's own area on the screen, whatever
-# frame the window manager puts round it.
-geometry_of() {
-  local info
-  info=$(xwininfo -id "$1")
-  X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-  Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-  WIDTH=$(sed -n 's/.*Width: *//p' <<<"$info")
-  HEIGHT=$(sed -n 's/.*Height: *//p' <<<"$info")
-}
 disclaimer=$(window vornak)
 [ -n "$disclaimer" ] || fail "no disclaimer box: $(cat "$work/log")"
 xdotool windowfocus --sync "$disclaimer" key Return

@@ -17,3 +17,14 @@ window() {
     sleep 0.1
   done
 }
+
+# X, Y, WIDTH and HEIGHT of a window's own area on the screen, whatever
+# frame the window manager puts round it.
+geometry_of() {
+  local info
+  info=$(xwininfo -id "$1")
+  X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/.*Width: *//p' <<<"$info")
+  HEIGHT=$(sed -n 's/.*Height: *//p' <<<"$info")
+}
