@@ -36,7 +36,16 @@ CMenu* CWnd::GetSystemMenu(BOOL bRevert) const {
 
 void CWnd::GetClientRect(RECT* rect) const { ::GetClientRect(m_hWnd, rect); }
 
-void CWnd::SetRedraw(BOOL bRedraw) { ::SendMessage(m_hWnd, WM_SETREDRAW, bRedraw, 0); }
+void CWnd::SetRedraw(BOOL bRedraw) {
+  // Some list boxes keep the message to themselves and go on scrolling
+  // their rows on the screen while they draw none, which leaves copies of
+  // one row over the others. The system's own handling takes the window
+  // off the screen's drawing until it is turned back on, before the
+  // control redraws its scroll bar.
+  if (bRedraw) ::DefWindowProcW(m_hWnd, WM_SETREDRAW, TRUE, 0);
+  ::SendMessage(m_hWnd, WM_SETREDRAW, bRedraw, 0);
+  if (!bRedraw) ::DefWindowProcW(m_hWnd, WM_SETREDRAW, FALSE, 0);
+}
 
 void CWnd::Invalidate(BOOL bErase) { ::InvalidateRect(m_hWnd, nullptr, bErase); }
 

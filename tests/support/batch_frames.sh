@@ -1,0 +1,58 @@
+# Watching the main dialog through a long batch in a real window: frames
+# are taken while it works, and each must show the progress report's lines
+# so far and exactly one highlighted row in the queue. Source it after
+# x_windows.sh, with a `fail` function defined; it starts nothing.
+
+# N small clips, each with one label at byte 112, in folder $1.
+make_clips() {
+  mkdir -p "$1"
+  for i in $(seq -w 1 "$2"); do printf '%0112dDVSD%0200d' 0 0 >"$1/clip$i.avi"; done
+}
+label() { dd if="$1" bs=1 skip=112 count=4 2>/dev/null; }
+
+# The fraction of region $2 (a crop geometry) of image $1 that is ink rather
+# than background; true if more than a blank list's stray pixels.
+has_ink() {
+  local ink
+  ink=$(convert "$1" -crop "$2" -colorspace Gray -threshold 60% -format '%[fx:1-mean]' info:)
+  awk -v ink="$ink" 'BEGIN { exit !(ink > 0.01) }'
+}
+
+# How many separate bands of highlighted (blue) pixel rows region $2 of
+# image $1 shows: a list with one selected row shows exactly one.
+highlighted_rows() {
+  local height=${2#*x}
+  convert "$1" -crop "$2" +repage -resize "1x${height%%+*}!" txt:- |
+    awk -F'[(),]' 'NR > 1 { blue = ($5 - $3 > 60); if (blue && !was) n++; was = blue } END { print n + 0 }'
+}
+
+# Clicks "Go do it!" in main dialog $1, then takes frames into folder $3
+# until file $2, the last of the queue, is repaired; at least two frames
+# must fall inside the batch.
+watch_batch() {
+  local main=$1 last=$2 frames=$3
+  geometry_of "$main"
+  # Dialog units to the screen: the dialog is 318 by 206 units.
+  ux() { echo $((X + $1 * WIDTH / 318)); }
+  uy() { echo $((Y + $1 * HEIGHT / 206)); }
+  # A list's inside, clear of its frame and scroll bar.
+  inside() { echo "$(($(ux "$3") - $(ux "$1")))x$(($(uy "$4") - $(uy "$2")))+$(ux "$1")+$(uy "$2")"; }
+  local queue report seen=0 rows
+  queue=$(inside 12 15 240 82)
+  report=$(inside 11 103 240 159)
+  xdotool mousemove "$(ux 286)" "$(uy 37)" click 1
+  for frame in 1 2 3 4 5 6; do
+    sleep 0.8
+    import -window root "$frames/frame$frame.png"
+    # Only frames taken while the batch still ran count.
+    [ "$(label "$last")" = DVSD ] || break
+    seen=$((seen + 1))
+    has_ink "$frames/frame$frame.png" "$report" ||
+      fail "frame $frame: the progress report is blank during the batch"
+    rows=$(highlighted_rows "$frames/frame$frame.png" "$queue")
+    [ "$rows" = 1 ] || fail "frame $frame: $rows highlighted rows in the queue"
+  done
+  [ "$seen" -ge 2 ] || fail "the batch ended before two frames could be taken ($seen)"
+  for _ in $(seq 300); do [ "$(label "$last")" = dvsd ] && return; sleep 0.1; done
+  fail "the batch did not reach the last file"
+}
