@@ -75,6 +75,7 @@ inline constexpr UINT WM_SETICON = 0x0080;
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_SYSCOMMAND = 0x0112;
 inline constexpr UINT WM_DROPFILES = 0x0233;
+inline constexpr UINT WM_APP = 0x8000;
 
 // Notification codes carried in WM_COMMAND.
 inline constexpr UINT BN_CLICKED = 0;

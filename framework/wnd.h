@@ -22,6 +22,9 @@ class CWnd : public CCmdTarget {
   HWND m_hWnd = nullptr;
 
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  // Queues the message: it runs once the window is back in its message
+  // loop with nothing else in hand.
+  BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
   CMenu* GetSystemMenu(BOOL bRevert) const;
   HICON SetIcon(HICON hIcon, BOOL bBigIcon);
   void GetClientRect(RECT* rect) const;

@@ -8,6 +8,7 @@
 #include "engine/repair_batch.h"
 #include "engine/report_line.h"
 #include "ui/about_dialog.h"
+#include "ui/busy_lists.h"
 #include "ui/list_box_queue.h"
 
 namespace {
@@ -37,6 +38,7 @@ BEGIN_MESSAGE_MAP(CRepairDialog, CDialog)
   ON_BN_CLICKED(IDC_HOME_PAGE_LINK, OnHomePageLink)
   ON_STN_CLICKED(IDC_VENDOR_ICON, OnVendorIcon)
   ON_WM_DROPFILES()
+  ON_MESSAGE(WM_QUEUE_NAMED_FILES, OnQueueNamedFiles)
 END_MESSAGE_MAP()
 
 CRepairDialog::CRepairDialog(CWnd* pParent) : CDialog(IDD, pParent) {
@@ -71,9 +73,16 @@ BOOL CRepairDialog::OnInitDialog() {
   SetDlgItemAccessibleName(IDC_VENDOR_ICON, VORNAK_VENDOR_HOST);
 
   // Files from the file manager: named on the command line, or dropped.
-  for (const CString& path : m_filesToQueue) AddToFileQueue(path);
+  // Named ones are queued once the window shows, since a big folder takes
+  // a while to walk and the window is painted meanwhile.
+  if (!m_filesToQueue.empty()) PostMessage(WM_QUEUE_NAMED_FILES);
   DragAcceptFiles(TRUE);
   return TRUE;
+}
+
+LRESULT CRepairDialog::OnQueueNamedFiles(WPARAM, LPARAM) {
+  for (const CString& path : m_filesToQueue) AddToFileQueue(path);
+  return 0;
 }
 
 void CRepairDialog::OnSysCommand(UINT nID, LPARAM lParam) {
@@ -149,39 +158,24 @@ void CRepairDialog::AddToFileQueue(const CString& named) {
   }
   // The same files that "vornak-repair -r" would repair; a folder that
   // cannot be read adds what could be listed, quietly.
-  const vornak::AviFolder folder = vornak::ListAviFiles(path);
-  for (const std::string& file : folder.files) m_fileList.AddString(folder.PathOf(file).c_str());
+  const vornak::OpenedFolder root = vornak::OpenFolder(path.c_str());
+  if (root.folder == nullptr) return;
+  BusyLists busy{&m_fileList};
+  vornak::AviWalkVisitor queue;
+  queue.file = [&](const vornak::PlatformFolder&, const std::string&, const std::string& relative) {
+    m_fileList.AddString(vornak::JoinPath(path, relative).c_str());
+    busy.Step();
+  };
+  vornak::WalkAviFiles(*root.folder, queue);
 }
 
 void CRepairDialog::OnOK() {
-  // Input waits until the batch is done, as ever; but the window is painted
-  // at a steady pace instead of after every change of a row, which costs
-  // far more than the repair of a file, and the desktop sees it alive.
-  CWaitCursor wait;
-  m_fileList.SetRedraw(FALSE);
-  m_progressList.SetRedraw(FALSE);
-  DWORD painted = GetTickCount();
+  BusyLists busy{&m_fileList, &m_progressList};
   ListBoxQueue queue(m_fileList);
   vornak::RunRepairBatch(queue, [&](const std::string& path) {
     RepairFile(CString(path));
-    if (GetTickCount() - painted >= kBatchRepaintMilliseconds) {
-      ShowBatchProgress();
-      painted = GetTickCount();
-    }
+    busy.Step();
   });
-  m_fileList.SetRedraw(TRUE);
-  m_progressList.SetRedraw(TRUE);
-  m_fileList.Invalidate();
-  m_progressList.Invalidate();
-}
-
-void CRepairDialog::ShowBatchProgress() {
-  for (CListBox* list : {&m_fileList, &m_progressList}) {
-    list->SetRedraw(TRUE);
-    list->Invalidate();
-  }
-  AfxPumpPaintMessages();
-  for (CListBox* list : {&m_fileList, &m_progressList}) list->SetRedraw(FALSE);
 }
 
 void CRepairDialog::RepairFile(const CString& path) {

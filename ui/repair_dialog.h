@@ -14,8 +14,8 @@ class CRepairDialog : public CDialog {
 
   // The selection buffer the file dialog starts with, in characters.
   static constexpr int kSelectionBufferLength = 1024;
-  // How often a long batch shows where it is.
-  static constexpr DWORD kBatchRepaintMilliseconds = 100;
+  // Posted to itself: queue the files named on the command line.
+  static constexpr UINT WM_QUEUE_NAMED_FILES = WM_APP + 1;
 
   // Files (or folders) to queue once the disclaimer is confirmed: those
   // named on the command line.
@@ -33,11 +33,10 @@ class CRepairDialog : public CDialog {
   afx_msg void OnHomePageLink();
   afx_msg void OnVendorIcon();
   afx_msg void OnDropFiles(HDROP hDropInfo);
+  afx_msg LRESULT OnQueueNamedFiles(WPARAM wParam, LPARAM lParam);
 
   // Repairs one file and appends its report line to the progress log.
   void RepairFile(const CString& path);
-  // Paints both lists as they stand now, in the middle of a batch.
-  void ShowBatchProgress();
   // Queues a file, or the AVI files in a folder and its subfolders.
   void AddToFileQueue(const CString& path);
 

@@ -54,6 +54,20 @@ void CWnd::GetClientRect(RECT* rect) const {
   rect->bottom = m_hWnd->widget()->height();
 }
 
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (m_hWnd == nullptr || m_hWnd->widget() == nullptr) return FALSE;
+  fw::Window* window = m_hWnd;
+  // Dropped with the widget if the window goes first; held back while a
+  // handler runs (a batch paints through the event loop).
+  QMetaObject::invokeMethod(
+      window->widget(),
+      [window, message, wParam, lParam] {
+        window->WhenIdle([=] { window->Send(message, wParam, lParam); });
+      },
+      Qt::QueuedConnection);
+  return TRUE;
+}
+
 void CWnd::SetRedraw(BOOL bRedraw) {
   if (m_hWnd == nullptr || m_hWnd->widget() == nullptr) return;
   QWidget* widget = m_hWnd->widget();

@@ -36,6 +36,10 @@ CMenu* CWnd::GetSystemMenu(BOOL bRevert) const {
 
 void CWnd::GetClientRect(RECT* rect) const { ::GetClientRect(m_hWnd, rect); }
 
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return ::PostMessageW(m_hWnd, message, wParam, lParam);
+}
+
 void CWnd::SetRedraw(BOOL bRedraw) {
   // Some list boxes keep the message to themselves and go on scrolling
   // their rows on the screen while they draw none, which leaves copies of

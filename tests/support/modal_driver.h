@@ -37,6 +37,9 @@ inline INT_PTR RunModal(CDialog& dialog, const std::function<void(fw::Window*)>&
       QApplication::setActiveWindow(top->widget());
       EXPECT_TRUE(QTest::qWaitForWindowActive(top->widget()));
     }
+    // What the dialog posted to itself on its way up (files named on the
+    // command line) is done before the steps look at it.
+    QCoreApplication::sendPostedEvents();
     steps(top);
     if (TopDialog() == top && top != nullptr) top->Send(WM_COMMAND, IDCANCEL);
   });

@@ -96,8 +96,8 @@ TEST(LongBatch, IsPaintedAsItGoesWhileAClickWaitsForItsEnd) {
   EXPECT_EQ(file_dialogs_later, 1u) << "the click waited, then came";
 }
 
-// A drop as the window system hands it over while the batch pumps paint
-// messages: at once, inside the pump (X11 and Wayland do so).
+// A drop as the window system hands it over; while the batch pumps paint
+// messages, at once, inside the pump (X11 and Wayland do so).
 void DropDuringPump(QWidget* window, const std::string& path) {
   QMimeData data;
   data.setData(QStringLiteral("text/uri-list"),
@@ -157,6 +157,46 @@ TEST(LongBatch, AFileDroppedDuringTheBatchIsQueuedAfterIt) {
   EXPECT_TRUE(queue_after_next.empty());
   EXPECT_EQ(lines_after_next, kFiles + 1);
   EXPECT_EQ(ReadBytes(late).substr(112, 4), "dvsd") << "repaired by the next run";
+}
+
+TEST(LongBatch, ABigFolderDroppedIsQueuedUnderTheWaitCursorWithTheWindowAlive) {
+  TempDir dir;
+  const std::filesystem::path tapes = dir.path() / "tapes";
+  constexpr int kFolders = 400, kFilesEach = 150;  // a walk of some 100 ms
+  for (int f = 0; f < kFolders; ++f) {
+    const std::filesystem::path folder = tapes / std::to_string(1000 + f);
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < kFilesEach; ++i) {
+      WriteBytes((folder / ("clip-" + std::to_string(100 + i) + ".avi")).string(), "");
+    }
+  }
+  ScriptedDesktop desktop;
+  CRepairDialog dialog;
+  int rows_seen_walking = 0;
+  bool waiting_cursor = false, cursor_after = true;
+  int rows_after = 0;
+  RunModal(dialog, [&](fw::Window* main) {
+    auto* queue = qobject_cast<QListWidget*>(Control(main, IDC_FILE_LIST));
+    // Runs only if the window handles events while the folder is walked.
+    QTimer during;
+    during.setInterval(5);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+      if (rows_seen_walking != 0 || queue->count() == 0) return;
+      rows_seen_walking = queue->count();
+      const QCursor* cursor = QApplication::overrideCursor();
+      waiting_cursor = cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+    });
+    during.start();
+    DropDuringPump(main->widget(), tapes.string());
+    during.stop();
+    rows_after = queue->count();
+    cursor_after = QApplication::overrideCursor() != nullptr;
+  });
+  EXPECT_GT(rows_seen_walking, 0) << "the window handled no event during the walk";
+  EXPECT_LT(rows_seen_walking, kFolders * kFilesEach);
+  EXPECT_TRUE(waiting_cursor) << "no wait cursor during the walk";
+  EXPECT_EQ(rows_after, kFolders * kFilesEach);
+  EXPECT_FALSE(cursor_after) << "the wait cursor stays after the walk";
 }
 
 }  // namespace
