@@ -12,7 +12,7 @@ build_packages=(
 test_packages=(
   googletest libgtest-dev libbenchmark-dev qt6-base-private-dev
   dpkg-dev file lintian appstream desktop-file-utils man-db
-  xvfb xdotool x11-utils imagemagick xauth time openbox
+  xvfb xdotool x11-utils imagemagick xauth time openbox qt6-gtk-platformtheme
   ffmpeg strace
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 wine64 wixl
 )

@@ -2,10 +2,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -80,9 +82,16 @@ QAccessibleInterface* ClickableStaticFactory(const QString&, QObject* object) {
 }
 
 // The templates name an 8-point Windows font that Linux does not have; the
-// desktop's sans-serif font at the same size takes its place.
+// desktop's sans-serif font takes its place. The template's size goes with
+// a 9-point desktop font (Windows' own message font, and Qt's default): a
+// desktop whose font is larger or smaller scales the font, and with it
+// every dialog unit of the layout, in proportion.
 QFont DialogFont(int points) {
-  QFont font(QStringLiteral("Sans Serif"), points > 0 ? points : 8);
+  constexpr double kTemplateDesktopPoints = 9;
+  const double desktop_points = QFontInfo(QApplication::font()).pointSizeF();
+  QFont font(QStringLiteral("Sans Serif"));
+  font.setPointSizeF((points > 0 ? points : 8) *
+                     (desktop_points > 0 ? desktop_points / kTemplateDesktopPoints : 1));
   font.setStyleHint(QFont::SansSerif);
   return font;
 }
