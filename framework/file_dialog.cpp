@@ -15,12 +15,15 @@ constexpr std::size_t kDefaultBufferLength = 260;
 }  // namespace
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName,
-                         DWORD dwFlags, LPCTSTR lpszFilter, CWnd* pParentWnd)
-    : filter_(lpszFilter != nullptr ? lpszFilter : ""),
+                         DWORD dwFlags, LPCTSTR lpszFilter, CWnd* pParentWnd, DWORD dwSize,
+                         BOOL bVistaStyle)
+    : m_bVistaStyle(bVistaStyle),
+      filter_(lpszFilter != nullptr ? lpszFilter : ""),
       default_extension_(lpszDefExt != nullptr ? lpszDefExt : ""),
       initial_name_(lpszFileName != nullptr ? lpszFileName : ""),
       parent_(pParentWnd) {
   (void)bOpenFileDialog;  // only open dialogs are used
+  (void)dwSize;           // the structure is always the system's own
   m_ofn = OPENFILENAME{};
   m_ofn.Flags = dwFlags | OFN_EXPLORER;
   own_buffer_.assign(kDefaultBufferLength, '\0');

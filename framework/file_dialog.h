@@ -16,7 +16,7 @@ class CFileDialog {
  public:
   CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt = nullptr, LPCTSTR lpszFileName = nullptr,
               DWORD dwFlags = OFN_HIDEREADONLY, LPCTSTR lpszFilter = nullptr,
-              CWnd* pParentWnd = nullptr);
+              CWnd* pParentWnd = nullptr, DWORD dwSize = 0, BOOL bVistaStyle = TRUE);
 
   // IDOK when files were chosen, IDCANCEL otherwise.
   INT_PTR DoModal();
@@ -24,6 +24,9 @@ class CFileDialog {
   CString GetNextPathName(POSITION& pos) const;
 
   OPENFILENAME m_ofn;
+  // Windows: the system's current open dialog where it has one (Vista and
+  // later), else the classic one; FALSE asks for the classic one.
+  BOOL m_bVistaStyle;
 
  private:
   // What the system's own dialog wants in m_ofn besides the shared fields.

@@ -10,7 +10,8 @@ namespace fw {
 extern const char kFolderEnds[];
 
 // `directory` and `name` with one separator between them, none doubled
-// where the directory already ends in one (a root, say).
+// where the directory already ends in one (a root, say); a name that is
+// itself a full path stands alone.
 std::string JoinDirectoryAndName(const std::string& directory, const std::string& name);
 
 // True when a command-line argument that starts with `c` is a flag.

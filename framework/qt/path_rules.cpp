@@ -5,6 +5,7 @@ namespace fw {
 const char kFolderEnds[] = "/";
 
 std::string JoinDirectoryAndName(const std::string& directory, const std::string& name) {
+  if (!name.empty() && name.front() == '/') return name;
   if (directory.empty() || directory.back() == '/') return directory + name;
   return directory + '/' + name;
 }

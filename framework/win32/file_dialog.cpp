@@ -1,4 +1,5 @@
-// CFileDialog over the system's own GetOpenFileName, in its wide form: the
+// CFileDialog over the system's own open dialog: the current one where the
+// system has it, else GetOpenFileName; both in their wide forms, so the
 // chosen names come back whole whatever the ANSI code page.
 #include "framework/file_dialog.h"
 
@@ -9,6 +10,7 @@
 #include "engine/utf16.h"
 #include "framework/win32/centre.h"
 #include "framework/win32/com_apartment.h"
+#include "framework/win32/item_file_dialog.h"
 #include "framework/wnd.h"
 
 namespace {
@@ -67,9 +69,25 @@ INT_PTR CFileDialog::DoModal() {
   }
   const std::wstring filter = Wide(m_ofn.lpstrFilter, true), extension = Wide(m_ofn.lpstrDefExt),
                      title = Wide(m_ofn.lpstrTitle), folder = Wide(m_ofn.lpstrInitialDir);
+  const HWND owner = parent_ != nullptr ? parent_->m_hWnd : nullptr;
+  if (m_bVistaStyle) {
+    fw::ItemDialogRequest request{owner,  filter, m_ofn.nFilterIndex, extension, title,
+                                  folder, chosen.c_str(), m_ofn.Flags};
+    std::string result;
+    switch (fw::ShowItemFileDialog(request, result)) {
+      case fw::ItemDialogOutcome::kChosen:
+        StoreResult(result);
+        return IDOK;
+      case fw::ItemDialogOutcome::kCancelled:
+        result_.clear();
+        return IDCANCEL;
+      case fw::ItemDialogOutcome::kUnavailable:
+        break;  // Windows XP
+    }
+  }
   OPENFILENAMEW request{};
   request.lStructSize = sizeof request;
-  request.hwndOwner = parent_ != nullptr ? parent_->m_hWnd : nullptr;
+  request.hwndOwner = owner;
   request.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
   request.nFilterIndex = m_ofn.nFilterIndex;
   request.lpstrFile = chosen.data();

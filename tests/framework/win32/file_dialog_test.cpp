@@ -1,6 +1,7 @@
-// CFileDialog over the system's GetOpenFileName: names typed into the real
-// dialog come back as full paths through the walk, whatever the size of
-// the program's buffer, and a cancelled dialog gives nothing.
+// CFileDialog over the system's open dialogs, the current one (Vista and
+// later) and the classic one (XP): names typed into the real dialog come
+// back as full paths through the walk, whatever the size of the program's
+// buffer, and a cancelled dialog gives nothing.
 #include "framework/file_dialog.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +20,22 @@ struct Chosen {
   INT_PTR result = 0;
   std::vector<std::string> walked;
   std::string buffer;  // the program's buffer, guard included
+  bool classic = false;  // the dialog shown had the classic "Look in" box
 };
+
+// The classic dialog's "Look in" box; the current dialog has a navigation
+// pane instead.
+constexpr int kLookInBox = 0x471;
 
 // Opens the dialog in `folder`, types `typed` where the focus is (the name
 // field) and presses OK, or cancels if `typed` is empty.
 Chosen TypeIntoTheSystemDialog(const std::string& folder, const std::string& typed,
-                               DWORD buffer_length) {
+                               DWORD buffer_length, BOOL vista_style) {
+  Chosen chosen;
   WindowScript script({[&](HWND top) {
     const HWND focus = GetFocus();
     if (focus == nullptr || !IsChild(top, focus)) return false;
+    chosen.classic = GetDlgItem(top, kLookInBox) != nullptr;
     if (typed.empty()) {
       PostMessageA(top, WM_COMMAND, IDCANCEL, 0);
     } else {
@@ -37,8 +45,7 @@ Chosen TypeIntoTheSystemDialog(const std::string& folder, const std::string& typ
     return true;
   }});
   CFileDialog dialog(TRUE, ".avi", nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT,
-                     "AVI files|*.AVI||");
-  Chosen chosen;
+                     "AVI files|*.AVI||", nullptr, 0, vista_style);
   chosen.buffer.assign(buffer_length + 4, 'G');
   dialog.m_ofn.lpstrFile = chosen.buffer.data();
   dialog.m_ofn.nMaxFile = buffer_length;
@@ -72,10 +79,13 @@ TEST(Win32FileDialog, WalksWhatWasTypedAsFullPaths) {
       {japanese, {dir.File(japanese)}},
       {"", {}},  // cancelled
   };
+  for (const BOOL vista_style : {TRUE, FALSE}) {
   for (DWORD length : {DWORD{1024}, DWORD{16}}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(c.typed + " into " + std::to_string(length) + " characters");
-      const Chosen chosen = TypeIntoTheSystemDialog(folder, c.typed, length);
+      SCOPED_TRACE(c.typed + " into " + std::to_string(length) + " characters, " +
+                   (vista_style ? "current" : "classic") + " dialog");
+      const Chosen chosen = TypeIntoTheSystemDialog(folder, c.typed, length, vista_style);
+      EXPECT_EQ(chosen.classic, !vista_style);
       EXPECT_EQ(chosen.result, c.typed.empty() ? IDCANCEL : IDOK);
       EXPECT_EQ(chosen.walked, c.walked);
       EXPECT_EQ(chosen.buffer.substr(length), "GGGG") << "the buffer is never overrun";
@@ -83,6 +93,7 @@ TEST(Win32FileDialog, WalksWhatWasTypedAsFullPaths) {
         EXPECT_STREQ(chosen.buffer.c_str(), c.walked.front().c_str());
       }
     }
+  }
   }
 }
 
