@@ -11,7 +11,6 @@ namespace {
 
 // The list's procedure is replaced through the wide calls: a subclass made
 // with the ANSI ones would pass every row through the ANSI code page.
-constexpr wchar_t kTipsProperty[] = L"fw.rowtips";
 
 // What one list needs: its own window procedure, its tooltip and the row
 // the tooltip shows, if any.
@@ -163,7 +162,7 @@ BOOL CALLBACK AddToListBox(HWND child, LPARAM) {
 }
 
 LRESULT CALLBACK ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* tips = static_cast<RowTips*>(GetPropW(list, kTipsProperty));
+  auto* tips = reinterpret_cast<RowTips*>(GetWindowLongPtrW(list, GWLP_USERDATA));
   const WNDPROC original = tips->list_procedure;
   switch (message) {
     case WM_MOUSEMOVE:
@@ -176,7 +175,7 @@ LRESULT CALLBACK ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lP
       break;
     case WM_NCDESTROY:
       SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-      RemovePropW(list, kTipsProperty);
+      SetWindowLongPtrW(list, GWLP_USERDATA, 0);
       if (tips->tooltip != nullptr) DestroyWindow(tips->tooltip);
       delete tips;
       break;
@@ -192,7 +191,10 @@ void AddRowTipsToListBoxes(HWND dialog) { EnumChildWindows(dialog, AddToListBox,
 
 void AddRowTips(HWND list) {
   auto* tips = new RowTips{nullptr, nullptr, -1};
-  SetPropW(list, kTipsProperty, tips);
+  // The list box's own slot for the program: reading it is a plain memory
+  // read, where a window property can be a round trip to the window
+  // system, on every message the list gets.
+  SetWindowLongPtrW(list, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(tips));
   tips->list_procedure = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListProcedure)));
 }
