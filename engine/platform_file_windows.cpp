@@ -1,11 +1,13 @@
 // The engine's system calls on Windows.
 #include <windows.h>
+#include <winternl.h>
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform_file.h"
 #include "engine/utf16.h"
@@ -49,6 +51,9 @@ int ErrnoOf(DWORD error) {
   }
 }
 
+// The system's own error for a native call's status.
+int ErrnoOfStatus(NTSTATUS status) { return ErrnoOf(RtlNtStatusToDosError(status)); }
+
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // A handle that closes itself, so no error path can leak one.
@@ -56,11 +61,6 @@ struct CloseHandleOf {
   void operator()(HANDLE handle) const { CloseHandle(handle); }
 };
 using UniqueHandle = std::unique_ptr<void, CloseHandleOf>;
-
-struct FindCloseOf {
-  void operator()(HANDLE search) const { FindClose(search); }
-};
-using UniqueSearch = std::unique_ptr<void, FindCloseOf>;
 
 // The name of the last component as Windows matches it against its device
 // names: trailing dots, spaces and colons dropped, then the extension and
@@ -123,6 +123,51 @@ bool InDeviceNamespace(const std::string& path) {
   return !IsDriveRootedPath(rest) && !IsUncPath(rest);
 }
 
+// A folder's entries, read through its handle. Declared here: the
+// compiler's headers leave it out, though every Windows since NT has it.
+extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PIO_APC_ROUTINE apc,
+                                               PVOID apc_context, PIO_STATUS_BLOCK status,
+                                               PVOID buffer, ULONG length,
+                                               FILE_INFORMATION_CLASS information_class,
+                                               BOOLEAN single_entry, PUNICODE_STRING name,
+                                               BOOLEAN restart_scan);
+
+// What a walk asks of a folder and of a file: enough to list the one and to
+// read and write the other, never to delete or rename either. Without
+// FILE_SHARE_DELETE nobody else may rename or remove them, nor a folder
+// above them, while they are held.
+constexpr ACCESS_MASK kFolderAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+constexpr ACCESS_MASK kFileAccess = FILE_GENERIC_READ | FILE_GENERIC_WRITE;
+constexpr ULONG kSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+// `name` inside the folder held by `folder`, opened through that handle
+// without following a link or junction: the name cannot lead anywhere but
+// into that folder. Returns the handle, or null with the errno in `error`.
+HANDLE OpenInFolder(HANDLE folder, const std::string& name, ACCESS_MASK access, ULONG kind,
+                    int& error) {
+  std::wstring wide = Utf16(name);
+  if (wide.size() > 0x7FFF) {
+    error = ENAMETOOLONG;
+    return nullptr;
+  }
+  UNICODE_STRING object_name;
+  object_name.Buffer = wide.data();
+  object_name.Length = static_cast<USHORT>(wide.size() * sizeof(wchar_t));
+  object_name.MaximumLength = object_name.Length;
+  OBJECT_ATTRIBUTES attributes;
+  InitializeObjectAttributes(&attributes, &object_name, OBJ_CASE_INSENSITIVE, folder, nullptr);
+  IO_STATUS_BLOCK status_block{};
+  HANDLE opened = nullptr;
+  const NTSTATUS status = NtCreateFile(
+      &opened, access, &attributes, &status_block, nullptr, 0, kSharing, FILE_OPEN,
+      kind | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+  if (status < 0) {
+    error = ErrnoOfStatus(status);
+    return nullptr;
+  }
+  return opened;
+}
+
 OVERLAPPED At(std::int64_t offset) {
   OVERLAPPED at{};
   at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
@@ -139,9 +184,10 @@ struct PlatformFile::Handle {
   FileIdentity identity;
 };
 
-// Windows walks by name; a junction or link on the way is refused by its
-// attributes when each folder is entered.
+// The folder held open (see kFolderAccess) and the path it was reached by,
+// for going back up and for messages.
 struct PlatformFolder::Handle {
+  UniqueHandle folder;
   std::string path;
   FileIdentity identity;
 };
@@ -152,6 +198,35 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   if (IsSeparator(folder.back()) || folder.back() == ':') return folder + name;
   return folder + '\\' + name;
 }
+
+namespace {
+
+// What was opened, looked at through its handle: a file on a disk, and
+// neither a folder nor a link (a link opened as itself).
+OpenedFile AdoptFile(UniqueHandle file) {
+  OpenedFile result;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.get(), &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    result.failure = OpenFailure::kNotRegular;
+    return result;
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    result.failure = OpenFailure::kLink;
+    return result;
+  }
+  auto handle = std::make_unique<PlatformFile::Handle>();
+  handle->file = std::move(file);
+  handle->size =
+      static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
+  handle->modified = info.ftLastWriteTime;
+  handle->identity = {info.dwVolumeSerialNumber,
+                      (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+  result.file = std::make_unique<PlatformFile>(std::move(handle));
+  return result;
+}
+
+}  // namespace
 
 OpenedFile OpenRegularFile(const char* path) {
   OpenedFile result;
@@ -178,50 +253,56 @@ OpenedFile OpenRegularFile(const char* path) {
     result.error = ErrnoOf(error);
     return result;
   }
-  UniqueHandle file(opened);
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (GetFileType(opened) != FILE_TYPE_DISK || !GetFileInformationByHandle(opened, &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    result.failure = OpenFailure::kNotRegular;
-    return result;
-  }
-  auto handle = std::make_unique<PlatformFile::Handle>();
-  handle->file = std::move(file);
-  handle->size =
-      static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
-  handle->modified = info.ftLastWriteTime;
-  handle->identity = {info.dwVolumeSerialNumber,
-                      (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
-  result.file = std::make_unique<PlatformFile>(std::move(handle));
-  return result;
-}
-
-OpenedFile OpenRegularFileIn(const PlatformFolder& folder, const std::string& name) {
-  const std::string path = JoinPath(folder.handle().path, name);
-  const DWORD attributes = GetFileAttributesW(Utf16(path).c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    OpenedFile link;
-    link.failure = OpenFailure::kLink;
-    return link;
-  }
-  return OpenRegularFile(path.c_str());
+  return AdoptFile(UniqueHandle(opened));
 }
 
 namespace {
 
-OpenedFolder FolderAt(std::string path, bool refuse_links) {
-  const DWORD attributes = GetFileAttributesW(Utf16(path).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return {nullptr, ErrnoOf(GetLastError())};
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return {nullptr, ENOTDIR};
-  if (refuse_links && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return {nullptr, ELOOP};
+// A folder opened (by path or through its parent), looked at through its
+// handle: a folder, and not a link unless the user named it.
+OpenedFolder AdoptFolder(UniqueHandle folder, std::string path, bool refuse_links) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(folder.get(), &info)) return {nullptr, ErrnoOf(GetLastError())};
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return {nullptr, ENOTDIR};
+  if (refuse_links && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    return {nullptr, ELOOP};
+  }
   auto handle = std::make_unique<PlatformFolder::Handle>();
+  handle->folder = std::move(folder);
   handle->path = std::move(path);
+  handle->identity = {info.dwVolumeSerialNumber,
+                      (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
   return {std::make_unique<PlatformFolder>(std::move(handle)), 0};
+}
+
+// A folder by its path: a link to it is followed when `follow` is set.
+OpenedFolder FolderAt(std::string path, bool follow) {
+  const HANDLE opened = CreateFileW(
+      Utf16(path).c_str(), kFolderAccess, kSharing, nullptr, OPEN_EXISTING,
+      FILE_FLAG_BACKUP_SEMANTICS | (follow ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), nullptr);
+  if (opened == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return {nullptr, error == ERROR_DIRECTORY ? ENOTDIR : ErrnoOf(error)};
+  }
+  return AdoptFolder(UniqueHandle(opened), std::move(path), false);
 }
 
 }  // namespace
 
-OpenedFolder OpenFolder(const char* path) { return FolderAt(path, false); }
+OpenedFile OpenRegularFileIn(const PlatformFolder& folder, const std::string& name) {
+  OpenedFile result;
+  int error = 0;
+  const HANDLE opened = OpenInFolder(folder.handle().folder.get(), name, kFileAccess,
+                                     FILE_NON_DIRECTORY_FILE, error);
+  if (opened == nullptr) {
+    result.failure = error == EBUSY ? OpenFailure::kInUse : OpenFailure::kCannotOpen;
+    result.error = error;
+    return result;
+  }
+  return AdoptFile(UniqueHandle(opened));
+}
+
+OpenedFolder OpenFolder(const char* path) { return FolderAt(path, true); }
 
 bool IsFolder(const char* path) {
   const DWORD attributes = GetFileAttributesW(Utf16(path).c_str());
@@ -229,40 +310,58 @@ bool IsFolder(const char* path) {
 }
 
 OpenedFolder OpenSubfolder(const PlatformFolder& parent, const std::string& name) {
-  return FolderAt(JoinPath(parent.handle().path, name), true);
+  int error = 0;
+  const HANDLE opened = OpenInFolder(parent.handle().folder.get(), name, kFolderAccess,
+                                     FILE_DIRECTORY_FILE, error);
+  if (opened == nullptr) return {nullptr, error};
+  return AdoptFolder(UniqueHandle(opened), JoinPath(parent.handle().path, name), true);
 }
 
-OpenedFolder OpenParentFolder(const PlatformFolder& child, FileIdentity) {
+// Windows opens nothing by ".." through a handle: the parent is opened by
+// its path, and must be the folder the walk came down from.
+OpenedFolder OpenParentFolder(const PlatformFolder& child, FileIdentity expected) {
   const std::string& path = child.handle().path;
   std::size_t end = path.size();
   while (end > 0 && !IsSeparator(path[end - 1])) --end;
   if (end == 0) return {nullptr, ENOENT};
-  return FolderAt(path.substr(0, end - 1), false);
+  OpenedFolder parent = FolderAt(path.substr(0, end - 1), false);
+  if (parent.folder != nullptr && parent.folder->identity() != expected) return {nullptr, 0};
+  return parent;
 }
 
 FolderListing ListFolder(const PlatformFolder& folder) {
   FolderListing listing;
-  WIN32_FIND_DATAW found{};
-  const HANDLE first = FindFirstFileW(Utf16(JoinPath(folder.handle().path, "*")).c_str(), &found);
-  if (first == INVALID_HANDLE_VALUE) {
-    // A drive's root holds no "." entry, so an empty one finds nothing.
-    if (GetLastError() != ERROR_FILE_NOT_FOUND) listing.error = ErrnoOf(GetLastError());
-    return listing;
-  }
-  const UniqueSearch search(first);
-  do {
-    const std::string name = Utf8(found.cFileName);
-    if (name == "." || name == "..") continue;
-    FolderEntry entry{name, FolderEntry::Kind::kFile};
-    // Links and junctions are not followed, as links are not elsewhere.
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-      entry.kind = FolderEntry::Kind::kOther;
-    } else if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      entry.kind = FolderEntry::Kind::kFolder;
+  // Entries are variable-length records; the buffer holds a few hundred.
+  std::vector<std::uint64_t> records(8 * 1024);
+  char* const buffer = reinterpret_cast<char*>(records.data());
+  for (BOOLEAN restart = TRUE;; restart = FALSE) {
+    IO_STATUS_BLOCK status_block{};
+    const NTSTATUS status = NtQueryDirectoryFile(
+        folder.handle().folder.get(), nullptr, nullptr, nullptr, &status_block, buffer,
+        static_cast<ULONG>(records.size() * sizeof records[0]), FileDirectoryInformation, FALSE, nullptr, restart);
+    if (status == static_cast<NTSTATUS>(0x80000006L)) break;  // STATUS_NO_MORE_FILES
+    if (status < 0) {
+      listing.error = ErrnoOfStatus(status);
+      break;
     }
-    listing.entries.push_back(std::move(entry));
-  } while (FindNextFileW(search.get(), &found));
-  if (GetLastError() != ERROR_NO_MORE_FILES) listing.error = ErrnoOf(GetLastError());
+    for (std::size_t at = 0;;) {
+      const auto* record = reinterpret_cast<const FILE_DIRECTORY_INFORMATION*>(buffer + at);
+      const std::string name = Utf8(
+          std::wstring_view(record->FileName, record->FileNameLength / sizeof(wchar_t)));
+      if (name != "." && name != "..") {
+        FolderEntry entry{name, FolderEntry::Kind::kFile};
+        // Links and junctions are not followed, as links are not elsewhere.
+        if ((record->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+          entry.kind = FolderEntry::Kind::kOther;
+        } else if ((record->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+          entry.kind = FolderEntry::Kind::kFolder;
+        }
+        listing.entries.push_back(std::move(entry));
+      }
+      if (record->NextEntryOffset == 0) break;
+      at += record->NextEntryOffset;
+    }
+  }
   return listing;
 }
 

@@ -11,7 +11,7 @@ for program in "$@"; do
   for dll in $("$objdump" -p "$program" | sed -n 's/^\s*DLL Name: //p') $delayed; do
     case "${dll,,}" in
       kernel32.dll | msvcrt.dll | user32.dll | gdi32.dll | comdlg32.dll | shell32.dll | \
-        advapi32.dll | comctl32.dll | ole32.dll | oleacc.dll) ;;
+        advapi32.dll | comctl32.dll | ole32.dll | oleacc.dll | ntdll.dll) ;;
       *) echo "$program imports $dll"; status=1 ;;
     esac
   done
