@@ -158,9 +158,9 @@ HANDLE OpenInFolder(HANDLE folder, const std::string& name, ACCESS_MASK access, 
   InitializeObjectAttributes(&attributes, &object_name, OBJ_CASE_INSENSITIVE, folder, nullptr);
   IO_STATUS_BLOCK status_block{};
   HANDLE opened = nullptr;
-  const NTSTATUS status = NtCreateFile(
-      &opened, access, &attributes, &status_block, nullptr, 0, kSharing, FILE_OPEN,
-      kind | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+  const NTSTATUS status =
+      NtCreateFile(&opened, access, &attributes, &status_block, nullptr, 0, kSharing, FILE_OPEN,
+                   kind | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
   if (status < 0) {
     error = ErrnoOfStatus(status);
     return nullptr;
@@ -292,8 +292,8 @@ OpenedFolder FolderAt(std::string path, bool follow) {
 OpenedFile OpenRegularFileIn(const PlatformFolder& folder, const std::string& name) {
   OpenedFile result;
   int error = 0;
-  const HANDLE opened = OpenInFolder(folder.handle().folder.get(), name, kFileAccess,
-                                     FILE_NON_DIRECTORY_FILE, error);
+  const HANDLE opened =
+      OpenInFolder(folder.handle().folder.get(), name, kFileAccess, FILE_NON_DIRECTORY_FILE, error);
   if (opened == nullptr) {
     result.failure = error == EBUSY ? OpenFailure::kInUse : OpenFailure::kCannotOpen;
     result.error = error;
@@ -311,8 +311,8 @@ bool IsFolder(const char* path) {
 
 OpenedFolder OpenSubfolder(const PlatformFolder& parent, const std::string& name) {
   int error = 0;
-  const HANDLE opened = OpenInFolder(parent.handle().folder.get(), name, kFolderAccess,
-                                     FILE_DIRECTORY_FILE, error);
+  const HANDLE opened =
+      OpenInFolder(parent.handle().folder.get(), name, kFolderAccess, FILE_DIRECTORY_FILE, error);
   if (opened == nullptr) return {nullptr, error};
   return AdoptFolder(UniqueHandle(opened), JoinPath(parent.handle().path, name), true);
 }
@@ -336,9 +336,10 @@ FolderListing ListFolder(const PlatformFolder& folder) {
   char* const buffer = reinterpret_cast<char*>(records.data());
   for (BOOLEAN restart = TRUE;; restart = FALSE) {
     IO_STATUS_BLOCK status_block{};
-    const NTSTATUS status = NtQueryDirectoryFile(
-        folder.handle().folder.get(), nullptr, nullptr, nullptr, &status_block, buffer,
-        static_cast<ULONG>(records.size() * sizeof records[0]), FileDirectoryInformation, FALSE, nullptr, restart);
+    const NTSTATUS status =
+        NtQueryDirectoryFile(folder.handle().folder.get(), nullptr, nullptr, nullptr, &status_block,
+                             buffer, static_cast<ULONG>(records.size() * sizeof records[0]),
+                             FileDirectoryInformation, FALSE, nullptr, restart);
     if (status == static_cast<NTSTATUS>(0x80000006L)) break;  // STATUS_NO_MORE_FILES
     if (status < 0) {
       listing.error = ErrnoOfStatus(status);
@@ -346,8 +347,8 @@ FolderListing ListFolder(const PlatformFolder& folder) {
     }
     for (std::size_t at = 0;;) {
       const auto* record = reinterpret_cast<const FILE_DIRECTORY_INFORMATION*>(buffer + at);
-      const std::string name = Utf8(
-          std::wstring_view(record->FileName, record->FileNameLength / sizeof(wchar_t)));
+      const std::string name =
+          Utf8(std::wstring_view(record->FileName, record->FileNameLength / sizeof(wchar_t)));
       if (name != "." && name != "..") {
         FolderEntry entry{name, FolderEntry::Kind::kFile};
         // Links and junctions are not followed, as links are not elsewhere.

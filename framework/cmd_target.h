@@ -65,9 +65,9 @@ class CCmdTarget {
 #define ON_STN_CLICKED(id, memberFxn) AFX_COMMAND_ENTRY(STN_CLICKED, id, memberFxn)
 
 // A message of the program's own (WM_APP and up): LRESULT memberFxn(WPARAM, LPARAM).
-#define ON_MESSAGE(message, memberFxn)                                        \
-  {message, 0, 0, [](CCmdTarget* t, WPARAM wParam, LPARAM lParam) {           \
-     return static_cast<ThisClass*>(t)->memberFxn(wParam, lParam);            \
+#define ON_MESSAGE(message, memberFxn)                              \
+  {message, 0, 0, [](CCmdTarget* t, WPARAM wParam, LPARAM lParam) { \
+     return static_cast<ThisClass*>(t)->memberFxn(wParam, lParam);  \
    }},
 
 #define ON_WM_SYSCOMMAND()                                                \

@@ -1,6 +1,5 @@
 #include "ui/repair_dialog.h"
 
-
 #include "build_settings.h"
 #include "engine/avi_folder.h"
 #include "engine/file_repair.h"

@@ -71,8 +71,14 @@ INT_PTR CFileDialog::DoModal() {
                      title = Wide(m_ofn.lpstrTitle), folder = Wide(m_ofn.lpstrInitialDir);
   const HWND owner = parent_ != nullptr ? parent_->m_hWnd : nullptr;
   if (m_bVistaStyle) {
-    fw::ItemDialogRequest request{owner,  filter, m_ofn.nFilterIndex, extension, title,
-                                  folder, chosen.c_str(), m_ofn.Flags};
+    const fw::ItemDialogRequest request{.owner = owner,
+                                        .filter = filter,
+                                        .filter_index = m_ofn.nFilterIndex,
+                                        .default_extension = extension,
+                                        .title = title,
+                                        .folder = folder,
+                                        .initial_name = chosen.c_str(),
+                                        .flags = m_ofn.Flags};
     std::string result;
     switch (fw::ShowItemFileDialog(request, result)) {
       case fw::ItemDialogOutcome::kChosen:

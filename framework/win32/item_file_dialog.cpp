@@ -115,8 +115,8 @@ std::string ClassicResult(const std::vector<std::wstring>& paths) {
     result = folder + L'\0';
     for (const std::wstring& path : paths) {
       const std::size_t end = path.find_last_of(L'\\');
-      const bool here = end != std::wstring::npos && path.compare(0, end, folder) == 0 &&
-                        end == folder.size();
+      const bool here =
+          end != std::wstring::npos && path.compare(0, end, folder) == 0 && end == folder.size();
       result += (here ? path.substr(end + 1) : path) + L'\0';
     }
   }

@@ -10,8 +10,8 @@ namespace fw {
 
 struct ItemDialogRequest {
   HWND owner = nullptr;
-  std::wstring filter;  // the classic form: description, NUL, patterns, NUL...
-  UINT filter_index = 0;  // 1-based; 0 for the first
+  std::wstring filter;             // the classic form: description, NUL, patterns, NUL...
+  UINT filter_index = 0;           // 1-based; 0 for the first
   std::wstring default_extension;  // without its dot
   std::wstring title;
   std::wstring folder;

@@ -48,8 +48,8 @@ TEST(FolderWalk, AFolderBeingWalkedCannotBeSwappedForALinkOutOfTheTree) {
       renamed = MoveFileExW(Utf16((tree / "b").string()).c_str(),
                             Utf16((dir.path() / "moved").string()).c_str(), 0) != 0;
       if (renamed) {
-        CreateSymbolicLinkW(Utf16((tree / "b").string()).c_str(),
-                            Utf16(outside.string()).c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY);
+        CreateSymbolicLinkW(Utf16((tree / "b").string()).c_str(), Utf16(outside.string()).c_str(),
+                            SYMBOLIC_LINK_FLAG_DIRECTORY);
       }
     }
     const RepairOutcome outcome =

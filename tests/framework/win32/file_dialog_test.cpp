@@ -80,20 +80,20 @@ TEST(Win32FileDialog, WalksWhatWasTypedAsFullPaths) {
       {"", {}},  // cancelled
   };
   for (const BOOL vista_style : {TRUE, FALSE}) {
-  for (DWORD length : {DWORD{1024}, DWORD{16}}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.typed + " into " + std::to_string(length) + " characters, " +
-                   (vista_style ? "current" : "classic") + " dialog");
-      const Chosen chosen = TypeIntoTheSystemDialog(folder, c.typed, length, vista_style);
-      EXPECT_EQ(chosen.classic, !vista_style);
-      EXPECT_EQ(chosen.result, c.typed.empty() ? IDCANCEL : IDOK);
-      EXPECT_EQ(chosen.walked, c.walked);
-      EXPECT_EQ(chosen.buffer.substr(length), "GGGG") << "the buffer is never overrun";
-      if (c.walked.size() == 1 && c.walked.front().size() < length) {
-        EXPECT_STREQ(chosen.buffer.c_str(), c.walked.front().c_str());
+    for (DWORD length : {DWORD{1024}, DWORD{16}}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed + " into " + std::to_string(length) + " characters, " +
+                     (vista_style ? "current" : "classic") + " dialog");
+        const Chosen chosen = TypeIntoTheSystemDialog(folder, c.typed, length, vista_style);
+        EXPECT_EQ(chosen.classic, !vista_style);
+        EXPECT_EQ(chosen.result, c.typed.empty() ? IDCANCEL : IDOK);
+        EXPECT_EQ(chosen.walked, c.walked);
+        EXPECT_EQ(chosen.buffer.substr(length), "GGGG") << "the buffer is never overrun";
+        if (c.walked.size() == 1 && c.walked.front().size() < length) {
+          EXPECT_STREQ(chosen.buffer.c_str(), c.walked.front().c_str());
+        }
       }
     }
-  }
   }
 }
 
