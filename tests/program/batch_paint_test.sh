@@ -4,6 +4,8 @@
 # highlighted row in the queue. Each file's label write is held 2 ms by
 # strace, so the batch lasts long enough to be looked at.
 set -euo pipefail
+# A sanitizer build's leak checker cannot run under strace.
+export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 program=$1
 work=$(mktemp -d)
 source "$(dirname "$0")/../support/x_desktop.sh"

@@ -6,6 +6,9 @@
 # the desktop's and nothing is cut off. The disclaimer, a plain message
 # box, shows that the desktop font took effect at all.
 set -euo pipefail
+# The desktop's theme plugin (GTK) keeps what it allocates till exit, which
+# a sanitizer build's leak checker would count against the program.
+export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 program=$1
 work=$(mktemp -d)
 source "$(dirname "$0")/../support/x_desktop.sh"

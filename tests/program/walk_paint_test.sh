@@ -5,6 +5,8 @@
 # is still being walked. Each folder listing is held 25 ms by strace, and
 # its log tells how far the walk is.
 set -euo pipefail
+# A sanitizer build's leak checker cannot run under strace.
+export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 program=$1
 work=$(mktemp -d)
 source "$(dirname "$0")/../support/x_desktop.sh"
