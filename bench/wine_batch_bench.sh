@@ -18,14 +18,17 @@ source "$here/../tests/support/x_windows.sh"
 # Captures of 600 bytes with a label at 112.
 make_folder() {
   mkdir -p "$1"
-  head -c 112 /dev/zero > "$work/clip"
-  printf 'DVSD' >> "$work/clip"
-  head -c 484 /dev/zero >> "$work/clip"
-  for i in $(seq 10000 $((10000 + files - 1))); do cp "$work/clip" "$1/clip-$i.avi"; done
+  for i in $(seq 10000 $((10000 + files - 1))); do printf '%0112dDVSD%0484d' 0 0 >"$1/clip-$i.avi"; done
 }
 windows_path() { echo "Z:${1//\//\\}"; }
 now() { date +%s%N; }
-repaired() { [ "$(dd if="$1" bs=1 skip=112 count=4 2>/dev/null)" = dvsd ]; }
+# Read by the shell itself: a process started every few milliseconds to
+# look would take the CPU the two programs are measured on.
+repaired() {
+  local head
+  read -r -N 116 head <"$1"
+  [ "${head:112:4}" = dvsd ]
+}
 
 make_folder "$work/cli"
 make_folder "$work/dialog"
