@@ -14,18 +14,19 @@ namespace vornak::testing {
 
 using WindowStep = std::function<bool(HWND top)>;
 
+// A window procedure's calling convention, which a lambda does not have on
+// 32-bit Windows: the first enabled, visible window found ends the search.
+inline BOOL CALLBACK TakeEnabledVisible(HWND window, LPARAM result) {
+  if (!IsWindowVisible(window) || !IsWindowEnabled(window)) return TRUE;
+  *reinterpret_cast<HWND*>(result) = window;
+  return FALSE;
+}
+
 // The enabled, visible top-level window of this thread: the innermost
 // modal one, as its owners are disabled while it is up.
 inline HWND TopWindow() {
   HWND found = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM result) -> BOOL {
-        if (!IsWindowVisible(window) || !IsWindowEnabled(window)) return TRUE;
-        *reinterpret_cast<HWND*>(result) = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumThreadWindows(GetCurrentThreadId(), TakeEnabledVisible, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 
