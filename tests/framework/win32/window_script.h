@@ -14,8 +14,9 @@ namespace vornak::testing {
 
 using WindowStep = std::function<bool(HWND top)>;
 
-// A window procedure's calling convention, which a lambda does not have on
-// 32-bit Windows: the first enabled, visible window found ends the search.
+// Windows calls it with its own calling convention (stdcall on 32-bit
+// Windows), which a lambda cannot take: the first enabled, visible window
+// found ends the search.
 inline BOOL CALLBACK TakeEnabledVisible(HWND window, LPARAM result) {
   if (!IsWindowVisible(window) || !IsWindowEnabled(window)) return TRUE;
   *reinterpret_cast<HWND*>(result) = window;
