@@ -10,6 +10,7 @@ program=$1
 work=$(mktemp -d)
 source "$(dirname "$0")/../support/x_desktop.sh"
 source "$(dirname "$0")/../support/x_windows.sh"
+source "$(dirname "$0")/../support/main_dialog.sh"
 source "$(dirname "$0")/../support/batch_frames.sh"
 trap 'kill ${app:-} 2>/dev/null || true; x_desktop_stop; rm -rf "$work"' EXIT
 x_desktop_start
@@ -19,17 +20,9 @@ make_clips "$work/clips" 3000
 strace -f -qq -o /dev/null -e trace=pwrite64 -e inject=pwrite64:delay_enter=2000 \
   "$program" "$work/clips" >"$work/log" 2>&1 &
 app=$!
-disclaimer=$(window vornak)
-[ -n "$disclaimer" ] || fail "no disclaimer box: $(cat "$work/log")"
-xdotool windowfocus --sync "$disclaimer" key Return
-main=$(window Vornak)
-[ -n "$main" ] || fail "no main dialog"
+pass_disclaimer "$work/log"
 sleep 0.5
-watch_batch "$main" "$work/clips/clip3000.avi" "$work"
+watch_batch "$MAIN" "$work/clips/clip3000.avi" "$work"
 
-xdotool windowfocus --sync "$main" key Escape
-status=0
-wait $app || status=$?
-app=""
-[ $status = 0 ] || fail "the program ended with status $status: $(tail -c 300 "$work/log")"
+end_by_escape "$work/log"
 echo "frames during the batch showed report lines and one highlighted row"

@@ -12,6 +12,7 @@ program=$1 drag_source=$2
 work=$(mktemp -d)
 source "$(dirname "$0")/../support/x_desktop.sh"
 source "$(dirname "$0")/../support/x_windows.sh"
+source "$(dirname "$0")/../support/main_dialog.sh"
 source "$(dirname "$0")/../support/batch_frames.sh"
 trap 'kill ${app:-} ${source_app:-} 2>/dev/null || true; x_desktop_stop; rm -rf "$work"' EXIT
 x_desktop_start
@@ -25,17 +26,13 @@ source_app=$!
 strace -f -qq -o /dev/null -e trace=pwrite64 -e inject=pwrite64:delay_enter=2000 \
   "$program" "$work/clips" >"$work/log" 2>&1 &
 app=$!
-disclaimer=$(window vornak)
-[ -n "$disclaimer" ] || fail "no disclaimer box: $(cat "$work/log")"
-xdotool windowfocus --sync "$disclaimer" key Return
-main=$(window Vornak)
-[ -n "$main" ] || fail "no main dialog"
+pass_disclaimer "$work/log"
 dragger=$(window drag-source)
 [ -n "$dragger" ] || fail "no drag source window"
 sleep 0.5
 geometry_of "$dragger"
 from_x=$((X + WIDTH / 2)) from_y=$((Y + HEIGHT / 2))
-geometry_of "$main"
+geometry_of "$MAIN"
 go_x=$((X + 286 * WIDTH / 318)) go_y=$((Y + 37 * HEIGHT / 206))
 to_x=$((X + 100 * WIDTH / 318)) to_y=$((Y + 40 * HEIGHT / 206))  # the queue
 
@@ -57,9 +54,5 @@ sleep 0.5
 xdotool mousemove "$go_x" "$go_y" click 1
 for _ in $(seq 50); do [ "$(label "$work/late.avi")" = dvsd ] && break; sleep 0.1; done
 [ "$(label "$work/late.avi")" = dvsd ] || fail "the file dropped during the batch was lost"
-xdotool windowfocus --sync "$main" key Escape
-status=0
-wait $app || status=$?
-app=""
-[ $status = 0 ] || fail "the program ended with status $status: $(tail -c 300 "$work/log")"
+end_by_escape "$work/log"
 echo "the file dropped during the batch waited for its end and was repaired by the next run"

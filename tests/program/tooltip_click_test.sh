@@ -8,6 +8,7 @@ program=$1
 work=$(mktemp -d)
 source "$(dirname "$0")/../support/x_desktop.sh"
 source "$(dirname "$0")/../support/x_windows.sh"
+source "$(dirname "$0")/../support/main_dialog.sh"
 trap 'kill ${app:-} 2>/dev/null || true; x_desktop_stop; rm -rf "$work"' EXIT
 x_desktop_start
 fail() { echo "FAIL: $*"; import -window root "$work/../vornak-tooltip-failure.png" 2>/dev/null || true; exit 1; }
@@ -20,14 +21,10 @@ label() { dd if="$clip" bs=1 skip=112 count=4 2>/dev/null; }
 "$program" "$clip" >"$work/log" 2>&1 &
 app=$!
 
-disclaimer=$(window vornak)
-[ -n "$disclaimer" ] || fail "no disclaimer box: $(cat "$work/log")"
-xdotool windowfocus --sync "$disclaimer" key Return
-main=$(window Vornak)
-[ -n "$main" ] || fail "no main dialog"
+pass_disclaimer "$work/log"
 sleep 0.5
 # The dialog's client area on the screen, inside the window manager's frame.
-geometry_of "$main"
+geometry_of "$MAIN"
 unit_x() { echo $((X + $1 * WIDTH / 318)); }
 unit_y() { echo $((Y + $1 * HEIGHT / 206)); }
 go_x=$(unit_x 286) go_y=$(unit_y 37)

@@ -11,6 +11,7 @@ program=$1
 work=$(mktemp -d)
 source "$(dirname "$0")/../support/x_desktop.sh"
 source "$(dirname "$0")/../support/x_windows.sh"
+source "$(dirname "$0")/../support/main_dialog.sh"
 source "$(dirname "$0")/../support/batch_frames.sh"
 trap 'kill ${app:-} 2>/dev/null || true; x_desktop_stop; rm -rf "$work"' EXIT
 x_desktop_start
@@ -21,11 +22,7 @@ strace -f -qq -y -o "$work/trace" -e trace=getdents64 -e inject=getdents64:delay
   "$program" "$work/tapes" >"$work/log" 2>&1 &
 app=$!
 walked_all() { grep -q "tapes/250>" "$work/trace"; }
-disclaimer=$(window vornak)
-[ -n "$disclaimer" ] || fail "no disclaimer box: $(cat "$work/log")"
-xdotool windowfocus --sync "$disclaimer" key Return
-main=$(window Vornak)
-[ -n "$main" ] || fail "no main dialog"
+pass_disclaimer "$work/log"
 walked_all && fail "the main dialog showed only once the folder was walked"
 seen=0
 for frame in 1 2 3 4; do
@@ -33,15 +30,11 @@ for frame in 1 2 3 4; do
   import -window root "$work/frame$frame.png"
   walked_all && break
   seen=$((seen + 1))
-  geometry_of "$main"
+  geometry_of "$MAIN"
   queue="$((228 * WIDTH / 318))x$((67 * HEIGHT / 206))+$((X + 12 * WIDTH / 318))+$((Y + 15 * HEIGHT / 206))"
   has_ink "$work/frame$frame.png" "$queue" || fail "frame $frame: the queue is blank while the folder is walked"
 done
 [ "$seen" -ge 1 ] || fail "the walk ended before a frame could be taken"
 for _ in $(seq 300); do walked_all && break; sleep 0.1; done
-xdotool windowfocus --sync "$main" key Escape
-status=0
-wait $app || status=$?
-app=""
-[ $status = 0 ] || fail "the program ended with status $status: $(tail -c 300 "$work/log")"
+end_by_escape "$work/log"
 echo "$seen frames during the walk showed the dialog painted with rows queued"

@@ -1,0 +1,24 @@
+# Getting Vornak, started as $app, past its disclaimer to the main dialog in
+# a real X window, and ending it there. Source it after x_windows.sh, with a
+# `fail` function defined; it starts nothing.
+
+# Confirms the disclaimer and sets MAIN to the main dialog's window. $1 is
+# the program's output, shown if no disclaimer comes.
+pass_disclaimer() {
+  local disclaimer
+  disclaimer=$(window vornak)
+  [ -n "$disclaimer" ] || fail "no disclaimer box: $(cat "$1")"
+  xdotool windowfocus --sync "$disclaimer" key Return
+  MAIN=$(window Vornak)
+  [ -n "$MAIN" ] || fail "no main dialog"
+}
+
+# Ends the program by Esc in its main dialog; it must exit with 0. $1 is
+# the program's output, shown if not.
+end_by_escape() {
+  xdotool windowfocus --sync "$MAIN" key Escape
+  local status=0
+  wait "$app" || status=$?
+  app=""
+  [ "$status" = 0 ] || fail "the program ended with status $status: $(tail -c 300 "$1")"
+}
