@@ -8,6 +8,7 @@
 #include "framework/list_box.h"
 #include "framework/menu.h"
 #include "framework/paint_dc.h"
+#include "framework/shell_verb.h"
 #include "framework/wait_cursor.h"
 #include "framework/win_app.h"
 #include "framework/win_defs.h"

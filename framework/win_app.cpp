@@ -2,17 +2,24 @@
 #include "framework/win_app.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "framework/cstring.h"
 #include "framework/path_rules.h"
+#include "framework/shell_verb.h"
 
 namespace {
 // The application object registers itself as it is constructed, before
 // main() runs, as the one instance the framework serves.
 CWinApp* the_app = nullptr;
+
+bool EqualsIgnoringCase(const std::string& text, const char* ascii) {
+  return std::equal(text.begin(), text.end(), ascii, ascii + std::char_traits<char>::length(ascii),
+                    [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+}
 }  // namespace
 
 CWinApp::CWinApp(LPCTSTR lpszAppName) {
@@ -80,6 +87,10 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
       continue;
     }
     const bool flag = options && argument.size() > 1 && fw::StartsAFlag(argument[0]);
+    if (flag && fw::ServesShellVerbs() && EqualsIgnoringCase(argument.substr(1), "Embedding")) {
+      rCmdInfo.m_bRunEmbedded = TRUE;
+      continue;
+    }
     rCmdInfo.ParseParam(argument.c_str() + (flag ? 1 : 0), flag, i + 1 == arguments_.size());
   }
 }

@@ -19,6 +19,10 @@ class CCommandLineInfo {
  public:
   virtual ~CCommandLineInfo() = default;
   virtual void ParseParam(const TCHAR* pszParam, BOOL bFlag, BOOL bLast);
+
+  // Started by the system as a COM server ("-Embedding"), not by a user;
+  // the flag is taken before ParseParam sees it, where the system has it.
+  BOOL m_bRunEmbedded = FALSE;
 };
 
 namespace fw {

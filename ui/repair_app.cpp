@@ -51,6 +51,13 @@ BOOL CRepairApp::InitInstance() {
       break;
   }
 
+  // Explorer's "Repair with Vornak": the selection comes by a drop on the
+  // program's server, in place of a command line.
+  if (cmdInfo.m_bRunEmbedded && !AfxReceiveVerbSelection(VORNAK_VERB_CLSID, cmdInfo.m_files)) {
+    m_exitCode = 1;
+    return FALSE;
+  }
+
   CRepairDialog dlg;
   dlg.m_filesToQueue = cmdInfo.m_files;
   m_pMainWnd = &dlg;

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine, as an administrator would use it:
-# silent install, the files, the Start-menu and "Send to" shortcuts and the
-# uninstall entry where Windows keeps them, the installed vornak-repair.exe
-# run, an older version replaced by an upgrade, and a silent removal that
-# leaves no file, shortcut or registry key behind.
-#   tests/windows/msi_test.sh WINE_RUN MSI WXS VERSION
+# silent install, the files, the Start-menu shortcut, Explorer's verb and
+# the uninstall entry where Windows keeps them, the installed
+# vornak-repair.exe run, a selection of files and a folder handed to one
+# installed Vornak.exe through the verb, as Explorer does, an older version
+# replaced by an upgrade, and a silent removal that leaves no file,
+# shortcut or registry key behind. Run on a display of its own
+# (tests/support/with_wine_display.sh).
+#   tests/windows/msi_test.sh WINE_RUN MSI WXS VERSION VERB_CLIENT
 set -euo pipefail
-wine_run=$1 msi=$2 wxs=$3 version=$4
+wine_run=$1 msi=$2 wxs=$3 version=$4 verb_client=$5
 prefix=${VORNAK_WINEPREFIX:?the Wine prefix}
 build=$(dirname "$msi")
 work=$(mktemp -d)
@@ -22,6 +25,18 @@ entry_value() {
   "$wine_run" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v name="$2" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
 }
 installed="$prefix/drive_c/Program Files/Vornak"
+clsid=$(grep -o 'CLSID\\{[^}]*}' "$wxs" | head -n 1 | cut -c 7-)
+source "$(dirname "$0")/../support/x_windows.sh"
+clip() {
+  head -c 112 /dev/zero >"$1"
+  printf 'DVSD' >>"$1"
+  head -c 100 /dev/zero >>"$1"
+}
+labels() {
+  for clip in one.avi two.avi "Tape 2/three.avi"; do
+    dd if="$work/selection/$clip" bs=1 skip=112 count=4 2>/dev/null
+  done
+}
 shortcuts() { find "$prefix/drive_c" -iname '*.lnk' 2>/dev/null | grep -i vornak || true; }
 
 # What an earlier run that failed half-way left goes first.
@@ -30,7 +45,8 @@ for key in $(uninstall_entries); do msiexec /x "${key##*\\}" /qn || true; done
 # An older version first, to be replaced by the upgrade. (Windows Installer
 # compares only the first three fields of a version.)
 sed "s/Version=\"$version\"/Version=\"0.9.0.0\"/" "$wxs" >"$build/vornak-older.wxs"
-(cd "$build" && wixl -a x64 -o vornak-older.msi vornak-older.wxs)
+case "$msi" in *x86_64.msi) arch=x64 ;; *) arch=x86 ;; esac
+(cd "$build" && wixl -a $arch -o vornak-older.msi vornak-older.wxs)
 msiexec /i "$(windows_path "$build/vornak-older.msi")" /qn || fail "the older version does not install"
 [ "$(uninstall_entries | wc -l)" -eq 1 ] || fail "no uninstall entry for the older version"
 
@@ -45,7 +61,11 @@ done
 [ -n "$(entry_value "$entries" Publisher)" ] || fail "the entry names no publisher"
 [ -n "$(entry_value "$entries" HelpLink)" ] || fail "the entry has no help link"
 shortcuts | grep -qi "Start Menu/Programs/Vornak.lnk" || fail "no Start-menu shortcut: $(shortcuts)"
-shortcuts | grep -qi "SendTo/Vornak" || fail "no Send to entry: $(shortcuts)"
+# The verb is the machine's, so every user has it.
+for verb in 'SystemFileAssociations\.avi\shell\Vornak.Repair' 'Directory\shell\Vornak.Repair'; do
+  [ "$(entry_value "HKLM\\Software\\Classes\\$verb\\DropTarget" CLSID)" = "$clsid" ] ||
+    fail "no machine-wide verb $verb"
+done
 # No working folder of the program's own: the first file dialog opens
 # where the system chooses for the user, not in Program Files (a shell
 # link's flags, at byte 20, hold 0x10 when it names a working folder).
@@ -55,17 +75,47 @@ while read -r link; do
 done < <(shortcuts)
 
 # The installed program does its work.
-head -c 112 /dev/zero >"$work/clip.avi"
-printf 'DVSD' >>"$work/clip.avi"
-head -c 100 /dev/zero >>"$work/clip.avi"
+clip "$work/clip.avi"
 out=$("$wine_run" 'C:\Program Files\Vornak\vornak-repair.exe' "$(windows_path "$work/clip.avi")" </dev/null 2>&1 | tr -d '\r')
 [ "$out" = "Updated 1 DVSD->dvsd in $(windows_path "$work/clip.avi")" ] || fail "the installed program said: $out"
+
+# Explorer's verb on two files and a folder: one Vornak, all three queued
+# (the folder for the AVI file below it); "Go do it!" repairs them.
+mkdir -p "$work/selection/Tape 2"
+clip "$work/selection/one.avi"
+clip "$work/selection/two.avi"
+clip "$work/selection/Tape 2/three.avi"
+before=$(pgrep -x Vornak.exe || true)
+"$wine_run" "$verb_client" 'SystemFileAssociations\.avi\shell\Vornak.Repair' \
+  "$(windows_path "$work/selection")" one.avi two.avi "Tape 2" </dev/null ||
+  fail "the verb's drop target does not take the selection"
+disclaimer=$(window Vornak)
+[ -n "$disclaimer" ] || fail "the verb shows no Vornak"
+[ "$(comm -13 <(echo "$before") <(pgrep -x Vornak.exe) | wc -l)" -eq 1 ] ||
+  fail "the verb did not start exactly one Vornak.exe"
+xdotool key --window "$disclaimer" Return
+main=""
+for _ in $(seq 100); do
+  main=$(window Vornak)
+  [ -n "$main" ] && [ "$main" != "$disclaimer" ] && break
+  sleep 0.1
+done
+xdotool windowfocus --sync "$main" key Tab space  # from "Select AVI's" to "Go do it!"
+for _ in $(seq 100); do
+  [ "$(labels)" = dvsddvsddvsd ] && break
+  sleep 0.1
+done
+[ "$(labels)" = dvsddvsddvsd ] || fail "the selection's labels are $(labels) after Go do it!"
+xdotool key --window "$main" Escape
+for _ in $(seq 100); do [ -z "$(comm -13 <(echo "$before") <(pgrep -x Vornak.exe))" ] && break; sleep 0.1; done
 
 msiexec /x "$(windows_path "$msi")" /qn || fail "msiexec /x /qn failed"
 [ ! -e "$installed" ] || fail "Program Files\\Vornak is left: $(ls "$installed")"
 [ -z "$(shortcuts)" ] || fail "shortcuts are left: $(shortcuts)"
 [ -z "$(uninstall_entries)" ] || fail "the uninstall entry is left"
-if "$wine_run" reg query 'HKLM\Software\Vornak' </dev/null >/dev/null 2>&1; then
-  fail "HKLM\\Software\\Vornak is left"
-fi
+for key in 'HKLM\Software\Vornak' "HKLM\\Software\\Classes\\CLSID\\$clsid" \
+           'HKLM\Software\Classes\SystemFileAssociations\.avi\shell\Vornak.Repair' \
+           'HKLM\Software\Classes\Directory\shell\Vornak.Repair'; do
+  if "$wine_run" reg query "$key" </dev/null >/dev/null 2>&1; then fail "$key is left"; fi
+done
 echo "installed, upgraded, ran and removed without a trace"
