@@ -4,8 +4,5 @@
 # emulator; the WineServer fixture starts and stops that prefix's server.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-export WINEPREFIX=${VORNAK_WINEPREFIX:-$here/../build/windows/wine-prefix}
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-exec "$wine" "$@"
+source "$here/wine-programs.sh"
+exec "${wine[@]}" "$@"

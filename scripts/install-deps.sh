@@ -14,7 +14,8 @@ test_packages=(
   dpkg-dev file lintian appstream desktop-file-utils man-db
   xvfb xdotool x11-utils imagemagick xauth time openbox qt6-gtk-platformtheme
   ffmpeg strace
-  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 wine64 wixl
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix wine64 wixl
+  mmdebstrap arch-test
 )
 
 packages=("${build_packages[@]}")

@@ -4,7 +4,11 @@
 # and as a 64-bit Windows build under Wine twice: with the UTF-8 code page
 # and with a legacy one (windows-legacy). The 32-bit Windows build is
 # compiled and linked, its imports checked against Windows XP and its
-# delay-load slots checked to point at their stubs.
+# delay-load slots checked to point at their stubs; then it runs under
+# 32-bit Wine, emulated by qemu-i386 where the machine cannot run 32-bit
+# code (scripts/i386-root.sh): the tests of a POSIX-thread build
+# (windows-x86-test, which GoogleTest needs), and the dialog script and the
+# installer of the programs as shipped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,3 +25,23 @@ cmake --build --preset windows-x86
 tests/windows/xp_imports_test.sh i686-w64-mingw32-objdump \
   build/windows-x86/cli/vornak-repair.exe build/windows-x86/ui/Vornak.exe
 tests/windows/delay_slots_test.sh i686-w64-mingw32-objdump build/windows-x86/ui/Vornak.exe
+
+echo "== windows-x86-test: the 32-bit programs under 32-bit Wine"
+status=0
+[ -x /usr/lib/wine/wine ] || scripts/i386-root.sh || status=$?
+if [ $status -eq 77 ]; then
+  echo "SKIPPED: no 32-bit Wine can run on this machine (see above)"
+  exit 0
+fi
+[ $status -eq 0 ] || exit $status
+cmake --preset windows-x86-test >/dev/null
+cmake --build --preset windows-x86-test
+ctest --preset windows-x86-test --parallel 2 -E 'InstallerUnderWine|DialogsUnderWine|PaintedAsItGoes'
+export VORNAK_WINE_ARCH=win32 VORNAK_WINEPREFIX=$PWD/build/windows-x86-test/wine-prefix
+shipped=build/windows-x86
+tests/support/with_wine_display.sh cmake/wine-server.sh \
+  tests/windows/wine_dialog_test.sh $shipped/ui/Vornak.exe cmake/wine-run.sh
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $shipped/CMakeCache.txt)
+tests/support/with_wine_display.sh cmake/wine-server.sh \
+  tests/windows/msi_test.sh cmake/wine-run.sh $shipped/vornak-$version-windows-i686.msi \
+  $shipped/vornak.wxs "$version" build/windows-x86-test/tests/windows/verb_client.exe
