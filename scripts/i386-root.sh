@@ -35,14 +35,13 @@ chmod +x "$apt/qemu-i386"
 
 # mmdebstrap runs the packages' i386 scripts under qemu, as every user id
 # they ask for: ids 0-65535 are mapped as they are, written from outside
-# once the namespace exists. qemu reaches into the root by itself, so
-# mmdebstrap's check that it can copy one there is skipped.
+# once the namespace exists.
 echo "i386 root: Debian 12 with 32-bit Wine (some minutes)"
 fifo=$(mktemp -u)
 mkfifo "$fifo"
 unshare --user --mount --pid --fork --mount-proc sh -c 'read -r _ <"$0"; exec "$@"' "$fifo" \
   cmake/i386-binfmt.sh "$apt/qemu-i386" \
-  mmdebstrap --quiet --mode=root --skip=check/qemu --arch=i386 --variant=essential \
+  mmdebstrap --quiet --mode=root --arch=i386 --variant=essential \
   --include=wine32 bookworm "$root" http://deb.debian.org/debian &
 namespace=$!
 while [ "$(readlink /proc/$namespace/ns/user)" = "$(readlink /proc/self/ns/user)" ]; do sleep 0.01; done
