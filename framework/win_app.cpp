@@ -17,8 +17,9 @@ namespace {
 CWinApp* the_app = nullptr;
 
 bool EqualsIgnoringCase(const std::string& text, const char* ascii) {
-  return std::equal(text.begin(), text.end(), ascii, ascii + std::char_traits<char>::length(ascii),
-                    [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+  return std::equal(
+      text.begin(), text.end(), ascii, ascii + std::char_traits<char>::length(ascii),
+      [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
 }
 }  // namespace
 
