@@ -17,7 +17,8 @@
 BOOL AfxReceiveVerbSelection(const char* pszClsid, std::vector<CString>& names);
 
 namespace fw {
-// True where the system starts programs as COM servers, so that the
-// "Embedding" flag is the system's, not the user's.
-bool ServesShellVerbs();
+// True when a flag of the command line (without its mark) is the one the
+// system starts a COM server with ("Embedding", any case); never on Linux,
+// where it stays the user's.
+bool IsComServerFlag(const char* flag);
 }  // namespace fw

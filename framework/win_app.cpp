@@ -2,7 +2,6 @@
 #include "framework/win_app.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,12 +14,6 @@ namespace {
 // The application object registers itself as it is constructed, before
 // main() runs, as the one instance the framework serves.
 CWinApp* the_app = nullptr;
-
-bool EqualsIgnoringCase(const std::string& text, const char* ascii) {
-  return std::equal(
-      text.begin(), text.end(), ascii, ascii + std::char_traits<char>::length(ascii),
-      [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
-}
 }  // namespace
 
 CWinApp::CWinApp(LPCTSTR lpszAppName) {
@@ -88,7 +81,7 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
       continue;
     }
     const bool flag = options && argument.size() > 1 && fw::StartsAFlag(argument[0]);
-    if (flag && fw::ServesShellVerbs() && EqualsIgnoringCase(argument.substr(1), "Embedding")) {
+    if (flag && fw::IsComServerFlag(argument.c_str() + 1)) {
       rCmdInfo.m_bRunEmbedded = TRUE;
       continue;
     }

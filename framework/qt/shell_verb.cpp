@@ -3,5 +3,5 @@
 BOOL AfxReceiveVerbSelection(const char*, std::vector<CString>&) { return FALSE; }
 
 namespace fw {
-bool ServesShellVerbs() { return false; }
+bool IsComServerFlag(const char*) { return false; }
 }  // namespace fw

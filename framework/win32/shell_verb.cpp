@@ -113,13 +113,12 @@ class TargetFactory final : public IClassFactory {
 }  // namespace
 
 namespace fw {
-bool ServesShellVerbs() { return true; }
+bool IsComServerFlag(const char* flag) { return lstrcmpiA(flag, "Embedding") == 0; }
 }  // namespace fw
 
 BOOL AfxReceiveVerbSelection(const char* pszClsid, std::vector<CString>& names) {
   CLSID clsid;
-  std::wstring text = vornak::Utf16(pszClsid);
-  if (FAILED(CLSIDFromString(text.data(), &clsid))) return FALSE;
+  if (FAILED(CLSIDFromString(vornak::Utf16(pszClsid).c_str(), &clsid))) return FALSE;
   fw::JoinComApartment();
 
   auto* target = new SelectionTarget;

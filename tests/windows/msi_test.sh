@@ -33,8 +33,8 @@ clip() {
   head -c 100 /dev/zero >>"$1"
 }
 labels() {
-  for clip in one.avi two.avi "Tape 2/three.avi"; do
-    dd if="$work/selection/$clip" bs=1 skip=112 count=4 2>/dev/null
+  for name in one.avi two.avi "Tape 2/three.avi"; do
+    dd if="$work/selection/$name" bs=1 skip=112 count=4 2>/dev/null
   done
 }
 shortcuts() { find "$prefix/drive_c" -iname '*.lnk' 2>/dev/null | grep -i vornak || true; }
