@@ -4,8 +4,6 @@
 
 namespace vornak {
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Shared by both systems: the folder part through OpenFolderBelow, then
 // the file itself in the folder reached.
 OpenedFile OpenRegularFileBelow(const PlatformFolder& folder, const std::string& relative) {

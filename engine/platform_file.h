@@ -1,7 +1,7 @@
 // Everything the engine needs from the operating system beyond ISO C lives
-// behind these few calls: platform_file_posix.cpp and
-// platform_file_windows.cpp implement them, platform_file.cpp holds what
-// both share.
+// behind these few calls: platform_file_posix.cpp, and on Windows
+// platform_file_windows.cpp (files) and platform_folder_windows.cpp (the
+// walk's folders), implement them; platform_file.cpp holds what both share.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/label_file.h"
+#include "engine/path_rules.h"
 
 namespace vornak {
 
@@ -72,21 +73,6 @@ class PlatformFile final : public LabelFile {
  private:
   std::unique_ptr<Handle> handle_;
 };
-
-#ifdef _WIN32
-inline constexpr char kPathSeparator = '\\';
-#else
-inline constexpr char kPathSeparator = '/';
-#endif
-
-// `name` inside `folder`: one separator between them, none added after a
-// separator (or a Windows drive's colon) that ends the folder, and `name`
-// alone when the folder is empty.
-std::string JoinPath(const std::string& folder, const std::string& name);
-
-// ASCII letters to lower case; every other byte as it is, so the bytes of
-// a UTF-8 name are never taken apart.
-char AsciiLower(char c);
 
 // A folder held open for a walk: what lies below it is reached through it.
 class PlatformFolder {

@@ -181,12 +181,6 @@ struct CloseDir {
 
 }  // namespace
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  if (folder.back() == '/') return folder + name;
-  return folder + '/' + name;
-}
-
 OpenedFile OpenRegularFile(const char* path) { return OpenChecked(AT_FDCWD, path, true); }
 
 OpenedFile OpenRegularFileIn(const PlatformFolder& folder, const std::string& name) {

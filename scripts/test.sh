@@ -30,6 +30,8 @@ echo "== windows-x86-test: the 32-bit programs under 32-bit Wine"
 status=0
 [ -x /usr/lib/wine/wine ] || scripts/i386-root.sh || status=$?
 if [ $status -eq 77 ]; then
+  # Under CI every part can run: one that cannot is a failure there.
+  [ "${CI:-}" = true ] && { echo "FAILED: CI cannot run the 32-bit programs (see above)"; exit 1; }
   echo "SKIPPED: no 32-bit Wine can run on this machine (see above)"
   exit 0
 fi

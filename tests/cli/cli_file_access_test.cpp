@@ -32,7 +32,7 @@ TEST_F(CliTest, KernelPseudoFilesAreRefusedAndNeverOpened) {
                            "/sys/fs/cgroup/cgroup.controllers", "/proc/self/comm"}) {
     if (::access(path, R_OK) == 0) files.push_back(path);
   }
-  if (files.empty()) GTEST_SKIP() << "no kernel pseudo-file to read here";
+  VORNAK_REQUIRE(!files.empty(), "no kernel pseudo-file to read here");
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
     for (const char* mode : {"--check", "-v"}) {
@@ -45,8 +45,8 @@ TEST_F(CliTest, KernelPseudoFilesAreRefusedAndNeverOpened) {
     }
     // Looked at through an O_PATH descriptor only, which runs no open of
     // the file system's own.
-    if (StraceWorks()) {
-      for (const std::string& call : Trace("openat,open", {file})) {
+    if (StraceWorks() || UnderCi()) {
+      for (const std::string& call : Trace("openat,open", {file}, 1)) {
         if (call.find(file) != std::string::npos) {
           EXPECT_NE(call.find("O_PATH"), std::string::npos) << call;
         }
@@ -56,7 +56,7 @@ TEST_F(CliTest, KernelPseudoFilesAreRefusedAndNeverOpened) {
 }
 
 TEST_F(CliTest, ADryRunAndAFileLeftAsItWasAreNeverOpenedForWriting) {
-  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  VORNAK_REQUIRE_STRACE();
   EXPECT_EQ(WritingOpens({"--check", "-r", dir_.path().string()}), std::vector<std::string>{});
   EXPECT_EQ(WritingOpens({"-v", none_}), std::vector<std::string>{});
   // A file with labels is opened for writing once, when the first is found.
@@ -68,7 +68,7 @@ TEST_F(CliTest, ADryRunAndAFileLeftAsItWasAreNeverOpenedForWriting) {
 TEST_F(CliTest, AFileThatMayNotBeWrittenFailsOnlyWhenItWouldChange) {
   const std::string before = ReadBytes(two_);
   ReadOnlyFile locked(two_), repaired(none_);
-  if (!locked.Effective()) GTEST_SKIP() << "cannot make a file read-only here";
+  VORNAK_REQUIRE(locked.Effective(), "cannot make a file read-only here");
   // The dry run foresees the refusal by asking the system, and says what
   // the repair says; a file with nothing to change is never opened for
   // writing, so being read-only does it no harm.
@@ -87,7 +87,7 @@ TEST_F(CliTest, AFileThatMayNotBeWrittenFailsOnlyWhenItWouldChange) {
 }
 
 TEST_F(CliTest, AModificationTimeTheFileSystemDidNotKeepIsAFailure) {
-  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  VORNAK_REQUIRE_STRACE();
   const timespec captured{1'000'000'000, 0};
   const timespec times[2] = {captured, captured};
   ASSERT_EQ(::utimensat(AT_FDCWD, one_.c_str(), times, 0), 0);
@@ -109,14 +109,10 @@ TEST_F(CliTest, AModificationTimeTheFileSystemDidNotKeepIsAFailure) {
   EXPECT_EQ(info.st_atim.tv_sec, captured.tv_sec);
 }
 
-bool UnderAddressSanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
-  return true;
-#else
-  return false;
-#endif
-}
-
+// A sanitizer's runtime cannot start without /proc, nor within a 2 MiB data
+// limit: the sanitizer build leaves out the two tests that need either, which
+// the normal build runs.
+#if !defined(__SANITIZE_ADDRESS__)
 // The program run where /proc is not mounted: a private mount namespace
 // with an empty folder over it.
 ProgramResult RepairWithoutProc(const std::vector<std::string>& args) {
@@ -129,11 +125,10 @@ ProgramResult RepairWithoutProc(const std::vector<std::string>& args) {
 }
 
 TEST_F(CliTest, WithoutProcFilesAreReopenedByNameAndStillChecked) {
-  if (UnderAddressSanitizer()) GTEST_SKIP() << "the sanitizer's own runtime needs /proc";
-  if (RunProgram({"/usr/bin/unshare", "-rm", "/bin/sh", "-c", "mount -t tmpfs none /proc"})
-          .exit_status != 0) {
-    GTEST_SKIP() << "no private mount namespace here";
-  }
+  VORNAK_REQUIRE(
+      RunProgram({"/usr/bin/unshare", "-rm", "/bin/sh", "-c", "mount -t tmpfs none /proc"})
+              .exit_status == 0,
+      "no private mount namespace here");
   const std::string before = ReadBytes(two_);
   const ProgramResult check = RepairWithoutProc({"--check", "-v", two_, none_});
   EXPECT_EQ(check.out, "Would update 2 DVSD->dvsd in " + two_ + "\nNo DVSD label within reach in " +
@@ -167,7 +162,6 @@ void MakeTree(const fs::path& tree, int folders, int count) {
 constexpr std::size_t kTwoMiB = std::size_t{2} << 20;
 
 TEST_F(CliTest, AWalkHoldsOneFolderAtATimeAndRunningOutOfMemoryIsNoCrash) {
-  if (UnderAddressSanitizer()) GTEST_SKIP() << "the sanitizer needs more memory than the limit";
   // 20,000 names of 200 bytes: 4 MB for the whole tree, 40 KB a folder.
   const fs::path tree = dir_.path() / "tree";
   MakeTree(tree, 100, 200);
@@ -184,6 +178,8 @@ TEST_F(CliTest, AWalkHoldsOneFolderAtATimeAndRunningOutOfMemoryIsNoCrash) {
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.err, "vornak-repair: memory exhausted\n");
 }
+
+#endif  // !defined(__SANITIZE_ADDRESS__)
 
 // The calls a run over `files` changed files at `depth` folders down makes.
 int CallsBelow(const fs::path& top, int depth, int files) {
@@ -204,7 +200,7 @@ int CallsBelow(const fs::path& top, int depth, int files) {
 }
 
 TEST_F(CliTest, AFileCostsTheSameCallsAtAnyDepth) {
-  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  VORNAK_REQUIRE_STRACE();
   const fs::path top = dir_.path() / "top";
   const int shallow = CallsBelow(top, 1, 20) - CallsBelow(top, 1, 10);
   const int deep = CallsBelow(top, 4, 20) - CallsBelow(top, 4, 10);

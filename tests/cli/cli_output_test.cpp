@@ -19,7 +19,7 @@ std::vector<std::size_t> OutputWrites(const std::vector<std::string>& args) {
 }
 
 TEST_F(CliTest, NoWriteCutsALineSoProcessesSharingALogKeepThemWhole) {
-  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  VORNAK_REQUIRE_STRACE();
   // About 30 KB of report lines, of uneven lengths.
   std::vector<std::string> files;
   for (int i = 0; i < 300; ++i) {
@@ -43,7 +43,7 @@ TEST_F(CliTest, NoWriteCutsALineSoProcessesSharingALogKeepThemWhole) {
 }
 
 TEST_F(CliTest, ADryRunSpeaksOfWhatItFoundNotOfWhatItWrote) {
-  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  VORNAK_REQUIRE_STRACE();
   // A chain of labels past the first read: the read that follows it fails.
   std::vector<Planted> labels;
   for (std::size_t at = 1000; at <= 6000; at += 1000) labels.push_back({at, "DVSD"});
@@ -63,7 +63,7 @@ TEST_F(CliTest, ADryRunSpeaksOfWhatItFoundNotOfWhatItWrote) {
 }
 
 TEST_F(CliTest, StandardOutputIsClosedAndAFailedCloseIsAFailure) {
-  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  VORNAK_REQUIRE_STRACE();
   // Some file systems (NFS, FUSE) report a failed write only at the close.
   const int close = CallNumber(Trace("close", {one_}), "close", "close(1)");
   ASSERT_GT(close, 0) << "standard output is closed";

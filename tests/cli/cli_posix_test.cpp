@@ -22,9 +22,7 @@ namespace vornak::testing {
 namespace {
 
 TEST_F(CliTest, ReadAndWriteErrorsAreFailuresNeverSuccesses) {
-  if (RunProgram({"/usr/bin/strace", "-qq", "-o", "/dev/null", "/bin/true"}).exit_status != 0) {
-    GTEST_SKIP() << "strace cannot trace here";
-  }
+  VORNAK_REQUIRE_STRACE();
   const std::string before = ReadBytes(two_);
   // The last read a run makes is the one of the file's head.
   const int reads = CallsMade("pread64", {two_});
@@ -47,7 +45,7 @@ TEST_F(CliTest, ReadAndWriteErrorsAreFailuresNeverSuccesses) {
 TEST_F(CliTest, CheckMeetsTheFailureARepairWouldMeet) {
   const std::string before = ReadBytes(two_);
   ReadOnlyFile read_only(two_);
-  if (!read_only.Effective()) GTEST_SKIP() << "cannot make a file read-only here";
+  VORNAK_REQUIRE(read_only.Effective(), "cannot make a file read-only here");
   const ProgramResult check = Repair({"--check", two_});
   const ProgramResult repair = Repair({two_});
   EXPECT_EQ(check.exit_status, 1);
@@ -196,7 +194,7 @@ TEST_F(CliTest, InterruptFinishesTheFileInHandAndLosesNoLine) {
 }
 
 TEST_F(CliTest, RecursiveRepairStaysInTheTreeWhenAFolderBecomesALinkMidRun) {
-  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  VORNAK_REQUIRE_STRACE();
   namespace fs = std::filesystem;
   const fs::path tree = dir_.path() / "tree", outside = dir_.path() / "outside";
   fs::create_directories(tree / "b");
@@ -226,7 +224,7 @@ TEST_F(CliTest, RecursiveRepairStaysInTheTreeWhenAFolderBecomesALinkMidRun) {
 }
 
 TEST_F(CliTest, RecursiveWalkNamesEveryFolderItCannotLookInto) {
-  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  VORNAK_REQUIRE_STRACE();
   namespace fs = std::filesystem;
   const fs::path tree = dir_.path() / "tree";
   fs::create_directories(tree / "shut");
@@ -261,7 +259,7 @@ TEST_F(CliTest, RecursiveWalkNamesEveryFolderItCannotLookInto) {
 }
 
 TEST_F(CliTest, EachFailureGivesItsTrueReason) {
-  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  VORNAK_REQUIRE_STRACE();
   const std::vector<std::string> calls = Trace("openat,newfstatat", {"--check", one_});
   // The look at the file once it is open: the identity check.
   const int fstat_after_open = CallNumber(calls, "newfstatat", "AT_EMPTY_PATH", one_);
@@ -300,7 +298,7 @@ TEST_F(CliTest, EachFailureGivesItsTrueReason) {
 }
 
 TEST_F(CliTest, AFifoSwappedInForTheFileIsNeverOpened) {
-  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  VORNAK_REQUIRE_STRACE();
   const std::string swapped = dir_.File("swapped.avi"), fifo = dir_.File("fifo");
   const std::string image = LabelImage(600, {{112, "DVSD"}});
   WriteBytes(swapped, image);
@@ -313,18 +311,20 @@ TEST_F(CliTest, AFifoSwappedInForTheFileIsNeverOpened) {
   // The first call that reaches the file by its name is held; meanwhile
   // the FIFO is renamed over it.
   TempDir logs;
-  std::vector<std::string> line = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-E",
+  const std::string trace = logs.File("trace");
+  std::vector<std::string> line = {"/usr/bin/strace", "-f", "-qq", "-o", trace, "-E",
                                    "ASAN_OPTIONS=detect_leaks=0", "-P", swapped, "-e",
                                    "trace=openat,newfstatat,stat", "-e",
-                                   "inject=openat,newfstatat,stat:delay_exit=1500000:when=1",
+                                   "inject=openat,newfstatat,stat:delay_exit=3000000:when=1",
                                    VORNAK_REPAIR, swapped};
   const int out = ::open(logs.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(out, 0);
   const pid_t run = SpawnProgram(line, out, out);
   ::close(out);
-  ASSERT_GT(run, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // The held call's line is written when it returns, before it is held.
+  ASSERT_TRUE(WaitForTraceLine(trace, swapped)) << "no call reached " << swapped;
   ASSERT_EQ(::rename(fifo.c_str(), swapped.c_str()), 0);
-  WaitForExit(run);
+  EXPECT_EQ(WaitForExit(run), 0) << ReadBytes(logs.File("out"));
 
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(::waitpid(reader, nullptr, WNOHANG), 0) << "the FIFO's reader was woken";
@@ -358,7 +358,7 @@ TEST_F(CliTest, AHangupIgnoredByNohupStaysIgnored) {
 }
 
 TEST_F(CliTest, AStopSignalEndsTheFolderWalkToo) {
-  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  VORNAK_REQUIRE_STRACE();
   namespace fs = std::filesystem;
   const fs::path tree = dir_.path() / "tree";
   const std::string image = LabelImage(600, {{112, "DVSD"}});
@@ -378,6 +378,7 @@ TEST_F(CliTest, AStopSignalEndsTheFolderWalkToo) {
   pid_t repair = 0;
   for (int waited = 0; waited < 1000 && repair == 0; ++waited) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!fs::exists(trace)) continue;
     std::istringstream lines(ReadBytes(trace));
     for (std::string line; std::getline(lines, line);) {
       if (line.find("openat(") != std::string::npos && line.find("\".\"") != std::string::npos)

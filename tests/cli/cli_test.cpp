@@ -189,32 +189,33 @@ TEST_F(CliTest, NamesAreNeverBestFittedToAnotherFileWhateverTheCodePage) {
   const std::string image = LabelImage(600, {{112, "DVSD"}});
   // Run in the build of each code page (the windows and windows-legacy
   // presets).
-  {
-    const char* program = VORNAK_REPAIR;
-    for (const std::string& name : {alpha, lookalike, cyrillic, japanese})
-      WriteBytes(dir_.File(name), image);
-    const ProgramResult named =
-        RunProgram({program, alpha, cyrillic, japanese}, dir_.path().string());
-    EXPECT_EQ(named.err, "");
-    EXPECT_EQ(named.out, Updated(1, alpha) + Updated(1, cyrillic) + Updated(1, japanese));
-    EXPECT_EQ(ReadBytes(dir_.File(lookalike)), image) << "the look-alike is left alone";
-    for (const std::string& name : {alpha, cyrillic, japanese})
-      EXPECT_EQ(ReadBytes(dir_.File(name)).substr(112, 4), "dvsd") << name;
+  for (const std::string& name : {alpha, lookalike, cyrillic, japanese})
+    WriteBytes(dir_.File(name), image);
+  const ProgramResult named = Repair({alpha, cyrillic, japanese}, dir_.path().string());
+  EXPECT_EQ(named.err, "");
+  EXPECT_EQ(named.out, Updated(1, alpha) + Updated(1, cyrillic) + Updated(1, japanese));
+  EXPECT_EQ(named.exit_status, 0);
+  EXPECT_EQ(ReadBytes(dir_.File(lookalike)), image) << "the look-alike is left alone";
+  for (const std::string& name : {alpha, cyrillic, japanese})
+    EXPECT_EQ(ReadBytes(dir_.File(name)), WithRepairedLabels(image, {112})) << name;
 
-    // Found by a walk, matched by a pattern, the same.
-    for (const std::string& name : {alpha, lookalike, cyrillic, japanese})
-      WriteBytes(dir_.File(name), image);
-    const std::string separator = "\\";
-    const ProgramResult walked = RunProgram({program, "--check", "-r", "."}, dir_.path().string());
-    EXPECT_EQ(walked.err, "");
-    EXPECT_NE(walked.out.find("Would update 1 DVSD->dvsd in ." + separator + alpha + "\n"),
-              std::string::npos)
-        << walked.out;
-    EXPECT_NE(walked.out.find("in ." + separator + japanese + "\n"), std::string::npos);
-    const ProgramResult matched = RunProgram({program, "--check", "T*.avi"}, dir_.path().string());
-    EXPECT_EQ(matched.out, "Would update 1 DVSD->dvsd in " + lookalike +
-                               "\nWould update 1 DVSD->dvsd in " + alpha + "\n");
+  // Found by a walk, matched by a pattern, the same.
+  for (const std::string& name : {alpha, lookalike, cyrillic, japanese}) {
+    WriteBytes(dir_.File(name), image);
+    ASSERT_EQ(ReadBytes(dir_.File(name)), image) << name << " rewritten";
   }
+  const ProgramResult walked = Repair({"--check", "-r", "."}, dir_.path().string());
+  EXPECT_EQ(walked.err, "");
+  std::string expected;
+  for (const std::string& name : {lookalike, alpha, cyrillic, japanese})
+    expected += "Would update 1 DVSD->dvsd in .\\" + name + "\n";
+  EXPECT_EQ(walked.out, expected);
+  EXPECT_EQ(walked.exit_status, 0);
+  const ProgramResult matched = Repair({"--check", "T*.avi"}, dir_.path().string());
+  EXPECT_EQ(matched.err, "");
+  EXPECT_EQ(matched.out, "Would update 1 DVSD->dvsd in " + lookalike +
+                             "\nWould update 1 DVSD->dvsd in " + alpha + "\n");
+  EXPECT_EQ(matched.exit_status, 0);
 }
 #endif
 

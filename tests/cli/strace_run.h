@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/label_fixture.h"
+#include "support/requirement.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -41,12 +42,16 @@ inline ProgramResult RepairWithFault(const std::string& fault,
 }
 
 // The calls of the given kinds that a clean run over `args` makes, one
-// line each, as strace prints them.
+// line each, as strace prints them. A run that ends otherwise than with
+// `status` traced something else than the test meant, and fails it.
 inline std::vector<std::string> Trace(const std::string& syscalls,
-                                      const std::vector<std::string>& args) {
+                                      const std::vector<std::string>& args, int status = 0) {
   TempDir trace_dir;
   const std::string trace = trace_dir.File("trace");
-  RunProgram(UnderStrace(trace, syscalls, "", args));
+  const ProgramResult run = RunProgram(UnderStrace(trace, syscalls, "", args));
+  if (run.exit_status != status)
+    SetupFailed("the traced run ended with status " + std::to_string(run.exit_status) +
+                ", not " + std::to_string(status) + ": " + run.err);
   std::istringstream lines(ReadBytes(trace));
   std::vector<std::string> calls;
   for (std::string text; std::getline(lines, text);) calls.push_back(text);
@@ -80,8 +85,12 @@ inline int CallNumber(const std::vector<std::string>& calls, const std::string& 
 }
 
 inline bool StraceWorks() {
-  return RunProgram({"/usr/bin/strace", "-qq", "-o", "/dev/null", "/bin/true"}).exit_status == 0;
+  return ::access("/usr/bin/strace", X_OK) == 0 &&
+         RunProgram({"/usr/bin/strace", "-qq", "-o", "/dev/null", "/bin/true"}).exit_status == 0;
 }
+
+// For a test that needs strace to trace (not so in some containers).
+#define VORNAK_REQUIRE_STRACE() VORNAK_REQUIRE(StraceWorks(), "strace cannot trace here")
 
 // vornak-repair under strace in the background, its output going to files.
 struct Background {
@@ -95,6 +104,7 @@ inline Background SpawnWithFault(const TempDir& dir, const std::string& fault,
   Background run{-1, dir.File("out"), dir.File("err")};
   const int out = ::open(run.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int err = ::open(run.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (out < 0 || err < 0) SetupFailed("cannot make " + run.out + " or " + run.err);
   run.pid = SpawnProgram(line, out, err);
   ::close(out);
   ::close(err);
@@ -106,6 +116,21 @@ inline bool WaitForRepairOf(const std::string& path) {
   for (int waited = 0; waited < 1000; ++waited) {
     if (ReadBytes(path).substr(112, 4) == "dvsd") return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// Waits, at most ten seconds, until strace's `trace` holds a finished call
+// (one with its result) that names `needle`.
+inline bool WaitForTraceLine(const std::string& trace, const std::string& needle) {
+  for (int waited = 0; waited < 1000; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (::access(trace.c_str(), R_OK) != 0) continue;
+    std::istringstream lines(ReadBytes(trace));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find(needle) != std::string::npos && line.find(") = ") != std::string::npos)
+        return true;
+    }
   }
   return false;
 }

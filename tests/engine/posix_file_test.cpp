@@ -34,7 +34,7 @@ TEST(RepairFile, ReadOnlyFileIsLeftUntouched) {
   const std::string bytes = LabelImage(600, {{200, "DVSD"}});
   WriteBytes(path, bytes);
   testing::ReadOnlyFile read_only(path);
-  if (!read_only.Effective()) GTEST_SKIP() << "cannot make a file read-only here";
+  VORNAK_REQUIRE(read_only.Effective(), "cannot make a file read-only here");
 
   const RepairOutcome outcome = RepairLabelsInFile(path, nullptr);
   EXPECT_EQ(outcome.status, RepairStatus::kOpenFailed);

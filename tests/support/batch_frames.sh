@@ -53,6 +53,6 @@ watch_batch() {
     [ "$rows" = 1 ] || fail "frame $frame: $rows highlighted rows in the queue"
   done
   [ "$seen" -ge 2 ] || fail "the batch ended before two frames could be taken ($seen)"
-  for _ in $(seq 300); do [ "$(label "$last")" = dvsd ] && return; sleep 0.1; done
-  fail "the batch did not reach the last file"
+  last_repaired() { [ "$(label "$last")" = dvsd ]; }
+  until_true last_repaired || fail "the batch did not reach the last file within ${X_WAIT:-90} s"
 }

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "support/requirement.h"
+
 namespace vornak::testing {
 
 class ReadOnlyFile {

@@ -6,8 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "support/setup_failure.h"
 
 extern char** environ;
 
@@ -16,12 +20,15 @@ namespace vornak::testing {
 inline std::string SlurpFd(int fd) {
   std::string text;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  if (n < 0) SetupFailed(std::string("cannot read a program's output: ") + std::strerror(errno));
   return text;
 }
 
 // Starts the program with its standard output and error on the given
-// descriptors; returns its process id, or -1.
+// descriptors; returns its process id. A program that cannot be started
+// fails the test.
 inline pid_t SpawnProgram(const std::vector<std::string>& argv, int out, int err,
                           const std::string& directory = "") {
   posix_spawn_file_actions_t actions;
@@ -33,23 +40,26 @@ inline pid_t SpawnProgram(const std::vector<std::string>& argv, int out, int err
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
   pid_t pid = -1;
-  if (::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
+  const int error = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) SetupFailed("cannot start " + argv[0] + ": " + std::strerror(error));
   return pid;
 }
 
 // The raw wait status, which tells an exit from a death by signal.
 inline int WaitForStatus(pid_t pid) {
   int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+  while (::waitpid(pid, &status, 0) != pid) {
+    if (errno != EINTR) SetupFailed("cannot wait for process " + std::to_string(pid) + ": " +
+                                    std::strerror(errno));
+  }
   return status;
 }
 
 inline int WaitForExit(pid_t pid) {
   const int status = WaitForStatus(pid);
-  if (status == -1) return -1;
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return WEXITSTATUS(status);
 }
 
 // `stdout_path`, when given, receives standard output instead of `out`.
@@ -61,7 +71,9 @@ inline ProgramResult RunProgram(const std::vector<std::string>& argv,
   char err_name[] = "/tmp/vornak-err-XXXXXX";
   const int out = ::mkstemp(out_name);
   const int err = ::mkstemp(err_name);
+  if (out < 0 || err < 0) SetupFailed(std::string("cannot make an output file: ") + std::strerror(errno));
   const int target = stdout_path.empty() ? out : ::open(stdout_path.c_str(), O_WRONLY);
+  if (target < 0) SetupFailed("cannot open " + stdout_path + ": " + std::strerror(errno));
   result.exit_status = WaitForExit(SpawnProgram(argv, target, err, directory));
   if (target != out) ::close(target);
   ::lseek(out, 0, SEEK_SET);

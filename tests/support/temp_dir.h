@@ -7,6 +7,9 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <system_error>
+
+#include "support/setup_failure.h"
 
 namespace vornak::testing {
 
@@ -17,10 +20,12 @@ class TempDir {
   TempDir() {
     std::random_device random;
     std::error_code error;
+    const std::filesystem::path parent = std::filesystem::temp_directory_path(error);
+    if (error) SetupFailed("no temporary folder: " + error.message());
     do {
-      path_ = std::filesystem::temp_directory_path() /
-              ("vornak-test-" + std::to_string(random() % 1000000000u));
+      path_ = parent / ("vornak-test-" + std::to_string(random() % 1000000000u));
     } while (!std::filesystem::create_directory(path_, error) && !error);
+    if (error) SetupFailed("cannot make " + path_.string() + ": " + error.message());
   }
   ~TempDir() {
     std::error_code ignored;
@@ -43,12 +48,20 @@ class TempDir {
 
 inline void WriteBytes(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) SetupFailed("cannot open " + path + " for writing");
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) SetupFailed("cannot write " + path);
 }
 
+// What a test reads back is what it checks, so a file that cannot be read
+// fails the test rather than reading as empty.
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in) SetupFailed("cannot open " + path + " for reading");
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) SetupFailed("cannot read " + path);
+  return bytes;
 }
 
 }  // namespace vornak::testing

@@ -8,14 +8,30 @@ titled() {
   done
 }
 
-# The first window titled $1, waiting up to 30 seconds for it; nothing if
-# none came.
-window() {
-  for _ in $(seq 300); do
-    local id; id=$(titled "$1" | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return; }
+# Waits on a state, never for a fixed time: polls COMMAND every tenth of a
+# second until it succeeds (true) or X_WAIT seconds (default 90) have passed
+# (false). The bound is generous: a first start of Wine on a loaded machine
+# takes tens of seconds, and a test that must have the state fails naming
+# what it waited for (`until_true ... || fail "..."`).
+until_true() {
+  local deadline=$((SECONDS + ${X_WAIT:-90}))
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
     sleep 0.1
   done
+}
+
+# The program started in the background as $app (if any) is still running.
+app_runs() { [ -z "${app:-}" ] || kill -0 "$app" 2>/dev/null; }
+
+# The first window titled $1, waiting for it as until_true does; nothing if
+# none came, or as soon as the program $app has ended without showing it.
+window() {
+  local id=""
+  first_titled() { id=$(titled "$1" | head -n 1); [ -n "$id" ] || ! app_runs; }
+  until_true first_titled "$1" || true
+  [ -n "$id" ] && echo "$id"
+  return 0
 }
 
 # X, Y, WIDTH and HEIGHT of a window's own area on the screen, whatever

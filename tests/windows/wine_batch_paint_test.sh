@@ -16,14 +16,10 @@ make_clips "$work/clips" 3000
 "$wine_run" "$program" "Z:${work//\//\\}\\clips" </dev/null >/dev/null 2>&1 &
 app=$!
 disclaimer=$(window Vornak)
-[ -n "$disclaimer" ] || fail "no disclaimer"
+[ -n "$disclaimer" ] || fail "no disclaimer within ${X_WAIT:-90} s (the program $(app_runs && echo runs || echo ended))"
 xdotool key --window "$disclaimer" Return
-for _ in $(seq 100); do
-  main=$(titled Vornak | grep -vx "$disclaimer" | head -n 1 || true)
-  [ -n "$main" ] && break
-  sleep 0.1
-done
-[ -n "$main" ] || fail "no main dialog"
+main_dialog() { main=$(titled Vornak | grep -vx "$disclaimer" | head -n 1 || true); [ -n "$main" ]; }
+until_true main_dialog || fail "no main dialog within ${X_WAIT:-90} s of confirming the disclaimer"
 sleep 1
 watch_batch "$main" "$work/clips/clip3000.avi" "$work"
 

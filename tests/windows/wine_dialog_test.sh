@@ -16,14 +16,11 @@ trap 'kill ${app:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; import -window root "$work/../vornak-wine-failure.png" 2>/dev/null || true; exit 1; }
 
 source "$(dirname "$0")/../support/x_windows.sh"
-gone() {
-  for _ in $(seq 100); do
-    xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
-    [ -z "$(xdotool search --onlyvisible --name . 2>/dev/null | grep -x "$1")" ] && return 0
-    sleep 0.1
-  done
-  return 1
+hidden() {
+  xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
+  [ -z "$(xdotool search --onlyvisible --name . 2>/dev/null | grep -x "$1")" ]
 }
+gone() { until_true hidden "$1"; }
 # Mean brightness (1 = white) of the progress log's rows, from its place in
 # the template (9, 102, 244 by 58 dialog units) and the dialog's size in
 # pixels (318 by 206 units).
@@ -45,21 +42,14 @@ for clip in clip.avi named.avi "$long" "$alpha" "$lookalike"; do
   printf '%0200d' 0 >> "$work/$clip"
 done
 label_of() { dd if="$work/$1" bs=1 skip=112 count=4 2>/dev/null; }
-# Waits on window state, never for a fixed time: true once the command is,
-# false if it is not within ten seconds.
-wait_for() {
-  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
+wait_for() { until_true "$@"; }
 visible() { xdotool search --onlyvisible --class . 2>/dev/null | sort; }
 # The first visible window that was not among $1, waiting for it.
 new_window() {
   local id=""
-  for _ in $(seq 100); do
-    id=$(comm -13 <(echo "$1") <(visible) | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return; }
-    sleep 0.1
-  done
+  first_new() { id=$(comm -13 <(echo "$1") <(visible) | head -n 1); [ -n "$id" ]; }
+  until_true first_new "$1" && echo "$id"
+  return 0
 }
 brighter_than() { awk -v b="$(log_brightness "$main")" -v t="$1" 'BEGIN { exit !(b > t) }'; }
 darker_than() { awk -v b="$(log_brightness "$main")" -v t="$1" 'BEGIN { exit !(b < t) }'; }
@@ -133,10 +123,8 @@ gone "$open" || fail "the file dialog stays"
 # The keys go to the main dialog once it has the focus back.
 wait_for focused_on "$main" || true
 xdotool key Tab space  # from "Select AVI's" to "Go do it!"
-for _ in $(seq 50); do
-  [ "$(label_of clip.avi)$(label_of named.avi)" = dvsddvsd ] && break
-  sleep 0.1
-done
+both_repaired() { [ "$(label_of clip.avi)$(label_of named.avi)" = dvsddvsd ]; }
+until_true both_repaired || true  # each is named below
 [ "$(label_of clip.avi)" = dvsd ] || fail "the file chosen in the file dialog was not repaired"
 [ "$(label_of named.avi)" = dvsd ] || fail "the file named on the command line was not repaired"
 [ "$(label_of "$alpha")" = dvsd ] || fail "the Greek name on the command line was not repaired"
@@ -159,7 +147,7 @@ eval "$(xdotool getwindowgeometry --shell "$tip")"
 [ "$HEIGHT" -gt 26 ] || fail "the tooltip is one line of $HEIGHT pixels"
 
 xdotool key --window "$main" Escape
-for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
-kill -0 $app 2>/dev/null && fail "Esc did not end the program"
+ended() { ! kill -0 "$app" 2>/dev/null; }
+until_true ended || fail "Esc did not end the program"
 app=""
 echo "disclaimer, main dialog, About box, file dialog, repair and Esc all work under Wine"

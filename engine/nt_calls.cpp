@@ -1,0 +1,35 @@
+#include "engine/nt_calls.h"
+
+#include <cerrno>
+
+#include "engine/utf16.h"
+#include "engine/windows_errors.h"
+
+namespace vornak {
+
+HANDLE OpenInFolder(HANDLE folder, const std::string& name, ACCESS_MASK access, ULONG kind,
+                    int& error) {
+  std::wstring wide = Utf16(name);
+  if (wide.size() > 0x7FFF) {
+    error = ENAMETOOLONG;
+    return nullptr;
+  }
+  UNICODE_STRING object_name;
+  object_name.Buffer = wide.data();
+  object_name.Length = static_cast<USHORT>(wide.size() * sizeof(wchar_t));
+  object_name.MaximumLength = object_name.Length;
+  OBJECT_ATTRIBUTES attributes;
+  InitializeObjectAttributes(&attributes, &object_name, OBJ_CASE_INSENSITIVE, folder, nullptr);
+  IO_STATUS_BLOCK status_block{};
+  HANDLE opened = nullptr;
+  const NTSTATUS status =
+      NtCreateFile(&opened, access, &attributes, &status_block, nullptr, 0, kSharing, FILE_OPEN,
+                   kind | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+  if (status < 0) {
+    error = ErrnoOfStatus(status);
+    return nullptr;
+  }
+  return opened;
+}
+
+}  // namespace vornak

@@ -1,0 +1,39 @@
+#include "engine/path_rules.h"
+
+namespace vornak {
+
+bool IsPathSeparator(char c) {
+#ifdef _WIN32
+  return c == '\\' || c == '/';
+#else
+  return c == '/';
+#endif
+}
+
+namespace {
+
+// A Windows drive's current folder ("C:") ends a folder as a separator does.
+bool EndsAFolder(const std::string& folder) {
+#ifdef _WIN32
+  if (folder.back() == ':') return true;
+#endif
+  return IsPathSeparator(folder.back());
+}
+
+}  // namespace
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  if (EndsAFolder(folder)) return folder + name;
+  return folder + kPathSeparator + name;
+}
+
+std::string ParentPath(const std::string& path) {
+  std::size_t end = path.size();
+  while (end > 0 && !IsPathSeparator(path[end - 1])) --end;
+  return end == 0 ? std::string() : path.substr(0, end - 1);
+}
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace vornak

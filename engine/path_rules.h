@@ -1,0 +1,40 @@
+// The engine's rules for paths, in one place for both systems. A path is
+// bytes (UTF-8 on Windows, whatever the name holds on Linux) and the engine
+// never resolves or normalises one: it only joins a name to the folder it
+// was found in and finds the folder part again, so the path printed is the
+// one the user gave, extended.
+//
+// What "C:" means: on Windows a drive letter and its colon with nothing
+// after them name that drive's current folder, so "C:" + "a.avi" is
+// "C:a.avi", never "C:\a.avi"; "C:\" is the drive's root. On Linux a colon
+// is an ordinary byte of a name.
+#pragma once
+
+#include <string>
+
+namespace vornak {
+
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+// A byte that ends a path component: '/' on both systems, and '\' too on
+// Windows.
+bool IsPathSeparator(char c);
+
+// `name` inside `folder`: one separator between them, none added after a
+// separator (or a Windows drive's colon) that ends the folder, and `name`
+// alone when the folder is empty.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+// The folder part of `path`, without the separator before the last
+// component; empty when `path` has no separator.
+std::string ParentPath(const std::string& path);
+
+// ASCII letters to lower case; every other byte as it is, so the bytes of
+// a UTF-8 name are never taken apart.
+char AsciiLower(char c);
+
+}  // namespace vornak

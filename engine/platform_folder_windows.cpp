@@ -1,0 +1,123 @@
+// The walk's folders on Windows: each held open without delete sharing
+// while the walk is in it, listed and descended through its handle.
+#include <windows.h>
+#include <winternl.h>
+
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/nt_calls.h"
+#include "engine/platform_file.h"
+#include "engine/utf16.h"
+#include "engine/windows_errors.h"
+#include "engine/windows_handles.h"
+
+namespace vornak {
+
+namespace {
+
+// A folder opened (by path or through its parent), looked at through its
+// handle: a folder, and not a link unless the user named it.
+OpenedFolder AdoptFolder(UniqueHandle folder, std::string path, bool refuse_links) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(folder.get(), &info)) return {nullptr, ErrnoOf(GetLastError())};
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return {nullptr, ENOTDIR};
+  if (refuse_links && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    return {nullptr, ELOOP};
+  }
+  auto handle = std::make_unique<PlatformFolder::Handle>();
+  handle->folder = std::move(folder);
+  handle->path = std::move(path);
+  handle->identity = IdentityOf(info);
+  return {std::make_unique<PlatformFolder>(std::move(handle)), 0};
+}
+
+// A folder by its path: a link to it is followed when `follow` is set.
+OpenedFolder FolderAt(std::string path, bool follow) {
+  const HANDLE opened = CreateFileW(
+      Utf16(path).c_str(), kFolderAccess, kSharing, nullptr, OPEN_EXISTING,
+      FILE_FLAG_BACKUP_SEMANTICS | (follow ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), nullptr);
+  if (opened == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return {nullptr, error == ERROR_DIRECTORY ? ENOTDIR : ErrnoOf(error)};
+  }
+  return AdoptFolder(UniqueHandle(opened), std::move(path), false);
+}
+
+// One record of a listing, as the walk sees it: links and junctions are
+// not followed, as links are not elsewhere.
+FolderEntry EntryOf(const FILE_DIRECTORY_INFORMATION& record, std::string name) {
+  FolderEntry entry{std::move(name), FolderEntry::Kind::kFile};
+  if ((record.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    entry.kind = FolderEntry::Kind::kOther;
+  } else if ((record.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    entry.kind = FolderEntry::Kind::kFolder;
+  }
+  return entry;
+}
+
+}  // namespace
+
+OpenedFolder OpenFolder(const char* path) { return FolderAt(path, true); }
+
+bool IsFolder(const char* path) {
+  const DWORD attributes = GetFileAttributesW(Utf16(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+OpenedFolder OpenSubfolder(const PlatformFolder& parent, const std::string& name) {
+  int error = 0;
+  const HANDLE opened =
+      OpenInFolder(parent.handle().folder.get(), name, kFolderAccess, FILE_DIRECTORY_FILE, error);
+  if (opened == nullptr) return {nullptr, error};
+  return AdoptFolder(UniqueHandle(opened), JoinPath(parent.handle().path, name), true);
+}
+
+// Windows opens nothing by ".." through a handle: the parent is opened by
+// its path, and must be the folder the walk came down from.
+OpenedFolder OpenParentFolder(const PlatformFolder& child, FileIdentity expected) {
+  const std::string parent_path = ParentPath(child.handle().path);
+  if (parent_path.empty()) return {nullptr, ENOENT};
+  OpenedFolder parent = FolderAt(parent_path, false);
+  if (parent.folder != nullptr && parent.folder->identity() != expected) return {nullptr, 0};
+  return parent;
+}
+
+FolderListing ListFolder(const PlatformFolder& folder) {
+  FolderListing listing;
+  // Entries are variable-length records; the buffer holds a few hundred.
+  std::vector<std::uint64_t> records(8 * 1024);
+  char* const buffer = reinterpret_cast<char*>(records.data());
+  for (BOOLEAN restart = TRUE;; restart = FALSE) {
+    IO_STATUS_BLOCK status_block{};
+    const NTSTATUS status =
+        NtQueryDirectoryFile(folder.handle().folder.get(), nullptr, nullptr, nullptr, &status_block,
+                             buffer, static_cast<ULONG>(records.size() * sizeof records[0]),
+                             FileDirectoryInformation, FALSE, nullptr, restart);
+    if (status == kStatusNoMoreFiles) break;
+    if (status < 0) {
+      listing.error = ErrnoOfStatus(status);
+      break;
+    }
+    for (std::size_t at = 0;;) {
+      const auto* record = reinterpret_cast<const FILE_DIRECTORY_INFORMATION*>(buffer + at);
+      std::string name =
+          Utf8(std::wstring_view(record->FileName, record->FileNameLength / sizeof(wchar_t)));
+      if (name != "." && name != "..") listing.entries.push_back(EntryOf(*record, std::move(name)));
+      if (record->NextEntryOffset == 0) break;
+      at += record->NextEntryOffset;
+    }
+  }
+  return listing;
+}
+
+PlatformFolder::PlatformFolder(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
+
+PlatformFolder::~PlatformFolder() = default;
+
+FileIdentity PlatformFolder::identity() const { return handle_->identity; }
+
+}  // namespace vornak
