@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "cli/wildcards.h"
-#include "engine/platform_file.h"
+#include "engine/path_rules.h"
 #include "engine/utf16.h"
 
 namespace vornak::cli {
@@ -46,7 +46,7 @@ bool Matches(std::string_view name, std::string_view pattern) {
 }  // namespace
 
 std::vector<std::string> ExpandWildcards(const std::string& argument) {
-  const std::size_t name_start = argument.find_last_of("\\/:") + 1;
+  const std::size_t name_start = NameStart(argument);
   if (argument.find_first_of("*?", name_start) == std::string::npos) return {argument};
   std::vector<std::string> matches;
   WIN32_FIND_DATAW found{};

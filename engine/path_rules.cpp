@@ -28,6 +28,15 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + kPathSeparator + name;
 }
 
+std::size_t NameStart(const std::string& path) {
+  std::size_t start = path.size();
+  while (start > 0 && !IsPathSeparator(path[start - 1])) --start;
+#ifdef _WIN32
+  if (start == 0 && path.size() >= 2 && path[1] == ':') start = 2;
+#endif
+  return start;
+}
+
 std::string ParentPath(const std::string& path) {
   std::size_t end = path.size();
   while (end > 0 && !IsPathSeparator(path[end - 1])) --end;

@@ -29,6 +29,10 @@ bool IsPathSeparator(char c);
 // alone when the folder is empty.
 std::string JoinPath(const std::string& folder, const std::string& name);
 
+// Where the last component of `path` starts: after its last separator or,
+// on Windows, after a drive's colon ("C:clip*.avi" names "clip*.avi").
+std::size_t NameStart(const std::string& path);
+
 // The folder part of `path`, without the separator before the last
 // component; empty when `path` has no separator.
 std::string ParentPath(const std::string& path);

@@ -206,9 +206,13 @@ TEST_F(CliTest, NamesAreNeverBestFittedToAnotherFileWhateverTheCodePage) {
   }
   const ProgramResult walked = Repair({"--check", "-r", "."}, dir_.path().string());
   EXPECT_EQ(walked.err, "");
+  // Beside the fixture's own three, in the walk's order of names.
   std::string expected;
-  for (const std::string& name : {lookalike, alpha, cyrillic, japanese})
-    expected += "Would update 1 DVSD->dvsd in .\\" + name + "\n";
+  for (const std::string& name : {lookalike, alpha, std::string("a-two.avi"),
+                                  std::string("b-one.avi"), cyrillic, japanese}) {
+    expected += "Would update " + std::string(name == "a-two.avi" ? "2" : "1") +
+                " DVSD->dvsd in .\\" + name + "\n";
+  }
   EXPECT_EQ(walked.out, expected);
   EXPECT_EQ(walked.exit_status, 0);
   const ProgramResult matched = Repair({"--check", "T*.avi"}, dir_.path().string());

@@ -121,7 +121,7 @@ xdotool type --delay 20 "Z:${work//\//\\}\\clip.avi"
 xdotool key Return
 gone "$open" || fail "the file dialog stays"
 # The keys go to the main dialog once it has the focus back.
-wait_for focused_on "$main" || true
+X_WAIT=10 until_true focused_on "$main" || true  # the keys below say if not
 xdotool key Tab space  # from "Select AVI's" to "Go do it!"
 both_repaired() { [ "$(label_of clip.avi)$(label_of named.avi)" = dvsddvsd ]; }
 until_true both_repaired || true  # each is named below
