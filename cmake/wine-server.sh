@@ -14,5 +14,15 @@ case "$1" in
     ;;
   stop)
     "${wineserver[@]}" -k </dev/null >/dev/null 2>&1 || true
+    # A service can outlive the server's kill (an emulated winedevice.exe
+    # did): whatever still runs in this prefix ends here, so no test leaves
+    # a process behind.
+    for _ in $(seq 50); do
+      pids=$(grep -lzx "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3)
+      [ -n "$pids" ] || break
+      # shellcheck disable=SC2086
+      kill -KILL $pids 2>/dev/null || true
+      sleep 0.1
+    done
     ;;
 esac

@@ -13,6 +13,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh test
+
+# Every Wine server and service that a test started has ended with it.
+no_wine_left() {
+  local left
+  left=$(grep -lzE "^WINEPREFIX=$PWD/(cmake/\.\./)?build/" /proc/[0-9]*/environ 2>/dev/null |
+         cut -d/ -f3 | xargs -r ps -o pid=,args= -p || true)
+  [ -z "$left" ] || { echo "FAILED: Wine processes left running:"; echo "$left"; exit 1; }
+}
+
 for preset in default sanitize windows windows-legacy; do
   echo "== $preset build"
   cmake --preset "$preset" -DVORNAK_BUILD_TESTS=ON >/dev/null
@@ -33,6 +42,7 @@ if [ $status -eq 77 ]; then
   # Under CI every part can run: one that cannot is a failure there.
   [ "${CI:-}" = true ] && { echo "FAILED: CI cannot run the 32-bit programs (see above)"; exit 1; }
   echo "SKIPPED: no 32-bit Wine can run on this machine (see above)"
+  no_wine_left
   exit 0
 fi
 [ $status -eq 0 ] || exit $status
@@ -47,3 +57,4 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $shipped/CMakeCache.txt)
 tests/support/with_wine_display.sh cmake/wine-server.sh \
   tests/windows/msi_test.sh cmake/wine-run.sh $shipped/vornak-$version-windows-i686.msi \
   $shipped/vornak.wxs "$version" build/windows-x86-test/tests/windows/verb_client.exe
+no_wine_left
