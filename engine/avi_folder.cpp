@@ -6,12 +6,13 @@ namespace vornak {
 
 namespace {
 
-// One folder on the way down: where it is, what it is, and its entries
-// still to visit. A subfolder's name carries a separator at its end, so
-// the listing sorts as the whole relative paths do ("a.avi" before
-// "a/x.avi" whichever the walk meets first).
+// One folder on the way down: its own name (a level holds no more of the
+// path, so a walk's memory grows with its depth, not with its square), what
+// it is, and its entries still to visit. A subfolder's name carries a
+// separator at its end, so the listing sorts as the whole relative paths do
+// ("a.avi" before "a/x.avi" whichever the walk meets first).
 struct Level {
-  std::string relative;
+  std::string name;
   FileIdentity identity;
   std::vector<std::string> entries;
   std::size_t next = 0;
@@ -25,7 +26,7 @@ class Walk {
       : root_(root), visitor_(visitor) {}
 
   bool Run() {
-    levels_.push_back(Read(root_, ""));
+    levels_.push_back(Read(root_, ""));  // the root's name is no part of the paths
     while (!levels_.empty()) {
       if (visitor_.stop && visitor_.stop()) return false;
       Level& level = levels_.back();
@@ -36,19 +37,18 @@ class Walk {
       }
       const std::string& entry = level.entries[level.next++];
       if (!IsSubfolder(entry)) {
-        visitor_.file(Current(), entry, JoinPath(level.relative, entry));
+        visitor_.file(Current(), entry, JoinPath(Relative(levels_.size()), entry));
         continue;
       }
-      const std::string name = entry.substr(0, entry.size() - 1);
-      const std::string relative = JoinPath(level.relative, name);
+      std::string name = entry.substr(0, entry.size() - 1);
       OpenedFolder child = OpenSubfolder(Current(), name);
       if (child.folder == nullptr) {
         // Swapped for a link since it was listed: not followed, as ever.
-        if (child.error != ELOOP) Problem(relative, child.error);
+        if (child.error != ELOOP) Problem(JoinPath(Relative(levels_.size()), name), child.error);
         continue;
       }
       current_ = std::move(child.folder);
-      levels_.push_back(Read(*current_, relative));
+      levels_.push_back(Read(*current_, std::move(name)));
     }
     return true;
   }
@@ -56,11 +56,23 @@ class Walk {
  private:
   const PlatformFolder& Current() const { return current_ != nullptr ? *current_ : root_; }
 
-  Level Read(const PlatformFolder& folder, const std::string& relative) {
-    Level level{relative, folder.identity(), {}, 0};
+  // The path of the first `depth` levels below the root, built when a file
+  // or a problem needs it.
+  std::string Relative(std::size_t depth) const {
+    std::string relative;
+    for (std::size_t i = 1; i < depth; ++i) AppendToPath(relative, levels_[i].name);
+    return relative;
+  }
+
+  // Reads `folder`, the level below the last one held.
+  Level Read(const PlatformFolder& folder, std::string name) {
+    Level level{std::move(name), folder.identity(), {}, 0};
     FolderListing listed = ListFolder(folder);
-    for (const auto& [name, error] : listed.unexamined) Problem(JoinPath(relative, name), error);
-    if (listed.error != 0) Problem(relative, listed.error);
+    if (!listed.unexamined.empty() || listed.error != 0) {
+      const std::string relative = JoinPath(Relative(levels_.size()), level.name);
+      for (const auto& [entry, error] : listed.unexamined) Problem(JoinPath(relative, entry), error);
+      if (listed.error != 0) Problem(relative, listed.error);
+    }
     for (FolderEntry& entry : listed.entries) {
       if (entry.kind == FolderEntry::Kind::kFolder) {
         level.entries.push_back(std::move(entry.name) + kPathSeparator);
@@ -75,7 +87,7 @@ class Walk {
   // Back up one level: through "..", which holds no descriptor per level,
   // or, when that is no longer the folder walked before, from the root.
   void ReturnTo(Level& level) {
-    if (level.relative.empty()) {
+    if (levels_.size() == 1) {
       current_.reset();
       return;
     }
@@ -86,14 +98,15 @@ class Walk {
         return;
       }
     }
-    OpenedFolder again = OpenFolderBelow(root_, level.relative);
+    const std::string relative = Relative(levels_.size());
+    OpenedFolder again = OpenFolderBelow(root_, relative);
     if (again.folder != nullptr && again.folder->identity() == level.identity) {
       current_ = std::move(again.folder);
       return;
     }
     current_.reset();
     // The rest of this folder cannot be reached as it was listed.
-    Problem(level.relative, 0);
+    Problem(relative, 0);
     level.next = level.entries.size();
   }
 

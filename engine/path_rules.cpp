@@ -22,10 +22,15 @@ bool EndsAFolder(const std::string& folder) {
 
 }  // namespace
 
+void AppendToPath(std::string& folder, const std::string& name) {
+  if (!folder.empty() && !EndsAFolder(folder)) folder += kPathSeparator;
+  folder += name;
+}
+
 std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  if (EndsAFolder(folder)) return folder + name;
-  return folder + kPathSeparator + name;
+  std::string joined = folder;
+  AppendToPath(joined, name);
+  return joined;
 }
 
 std::size_t NameStart(const std::string& path) {

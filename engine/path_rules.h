@@ -28,6 +28,8 @@ bool IsPathSeparator(char c);
 // separator (or a Windows drive's colon) that ends the folder, and `name`
 // alone when the folder is empty.
 std::string JoinPath(const std::string& folder, const std::string& name);
+// The same, in place: `folder` becomes the joined path.
+void AppendToPath(std::string& folder, const std::string& name);
 
 // Where the last component of `path` starts: after its last separator or,
 // on Windows, after a drive's colon ("C:clip*.avi" names "clip*.avi").

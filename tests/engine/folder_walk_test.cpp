@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "engine/avi_folder.h"
@@ -115,6 +117,40 @@ TEST(FolderWalk, ReachesBelowThePathLimitWithAFewDescriptors) {
   EXPECT_EQ(outcome.status, RepairStatus::kRepaired);
   RemoveChain(dir.path());
 }
+
+// A sanitizer's runtime cannot start within a data limit: the sanitizer
+// build leaves this test out, which the normal build runs.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(FolderWalk, MemoryGrowsWithTheDepthNotWithItsSquare) {
+  TempDir dir;
+  // Whole relative paths held per level would take 400 MB here.
+  constexpr int kDepth = 20000;
+  const int bottom = MakeChain(dir.path(), kDepth);
+  ASSERT_GE(bottom, 0) << "cannot make the chain of folders";
+  const int file = ::openat(bottom, "clip.avi", O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(file, 0);
+  ::close(file);
+  ::close(bottom);
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{256u << 20, 256u << 20};
+    if (::setrlimit(RLIMIT_DATA, &limit) != 0) ::_exit(3);
+    try {
+      const AviFolder folder = ListAviFiles(dir.path().string());
+      ::_exit(folder.files.size() == 1 && folder.problems.empty() ? 0 : 1);
+    } catch (const std::bad_alloc&) {
+      ::_exit(2);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  RemoveChain(dir.path());
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the file not found alone, 2: memory ran out, 3: no limit";
+}
+#endif
 
 TEST(FolderWalk, StopsWhenAsked) {
   TempDir dir;
