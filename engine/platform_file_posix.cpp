@@ -289,17 +289,54 @@ int PlatformFile::OpenForWriting() {
   return 0;
 }
 
-int PlatformFile::CheckWritable() {
-  // As the open would be judged: by the effective user, on this very file.
+namespace {
+
+// Two refusals that an open for writing meets and faccessat does not know:
+// the append-only attribute (EPERM), and a program running from the file
+// (ETXTBSY). Only a file that someone may execute is looked for among the
+// running programs, so a capture pays one statx.
+int RefusalOfWritingTo(int fd, const struct stat& opened) {
+  struct statx attributes {};
+  if (::statx(fd, "", AT_EMPTY_PATH, 0, &attributes) == 0 &&
+      (attributes.stx_attributes_mask & attributes.stx_attributes & STATX_ATTR_APPEND) != 0) {
+    return EPERM;
+  }
+  if ((opened.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0) return 0;
+  DIR* const processes = ::opendir("/proc");
+  if (processes == nullptr) return 0;
+  int refusal = 0;
+  while (const dirent* entry = ::readdir(processes)) {
+    if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
+    struct stat program {};
+    const std::string exe = std::string(entry->d_name) + "/exe";
+    if (::fstatat(::dirfd(processes), exe.c_str(), &program, 0) == 0 &&
+        program.st_dev == opened.st_dev && program.st_ino == opened.st_ino) {
+      refusal = ETXTBSY;
+      break;
+    }
+  }
+  ::closedir(processes);
+  return refusal;
+}
+
+// As the open would be judged: by the effective user, on this very file.
+int AccessForWriting(const PlatformFile::Handle& handle) {
   int result;
-  if (handle_->place == nullptr) {
-    result = ::faccessat(AT_FDCWD, ProcLink(handle_->fd.get()).path, W_OK, AT_EACCESS);
+  if (handle.place == nullptr) {
+    result = ::faccessat(AT_FDCWD, ProcLink(handle.fd.get()).path, W_OK, AT_EACCESS);
   } else {
-    const NamedPlace& place = *handle_->place;
+    const NamedPlace& place = *handle.place;
     result = ::faccessat(place.folder.valid() ? place.folder.get() : AT_FDCWD, place.name.c_str(),
                          W_OK, AT_EACCESS);
   }
   return result == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+int PlatformFile::CheckWritable() {
+  const int refusal = AccessForWriting(*handle_);
+  return refusal != 0 ? refusal : RefusalOfWritingTo(handle_->fd.get(), handle_->opened);
 }
 
 int PlatformFile::WriteAt(std::int64_t offset, const char* bytes, std::size_t size) {

@@ -3,6 +3,7 @@
 // interruption by a signal.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <fcntl.h>
@@ -53,6 +54,59 @@ TEST_F(CliTest, CheckMeetsTheFailureARepairWouldMeet) {
   EXPECT_NE(check.err, "");
   EXPECT_EQ(check.err, repair.err);
   EXPECT_EQ(ReadBytes(two_), before);
+}
+
+// Sets or clears the append-only attribute; false where it cannot be set.
+bool SetAppendOnly(const std::string& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? (flags | FS_APPEND_FL) : (flags & ~FS_APPEND_FL);
+  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return done;
+}
+
+TEST_F(CliTest, CheckForeseesRefusalsThatPermissionsDoNotShow) {
+  // An append-only file takes no write in place; a program's own file
+  // cannot be written while it runs.
+  const std::string before = ReadBytes(two_);
+  VORNAK_REQUIRE(SetAppendOnly(two_, true), "cannot set the append-only attribute here");
+  const ProgramResult check_appended = Repair({"--check", two_});
+  const ProgramResult repair_appended = Repair({two_});
+  ASSERT_TRUE(SetAppendOnly(two_, false));
+  EXPECT_EQ(check_appended.err, "vornak-repair: " + two_ + ": Operation not permitted\n");
+  EXPECT_EQ(check_appended.err, repair_appended.err);
+  EXPECT_EQ(check_appended.exit_status, 1);
+  EXPECT_EQ(repair_appended.exit_status, 1);
+  EXPECT_EQ(ReadBytes(two_), before);
+
+  // A copy of sleep(1) with a label in its ELF header's padding, which the
+  // loader never reads.
+  const std::string program = dir_.File("busy");
+  std::string image = ReadBytes("/bin/sleep");
+  image.replace(9, 4, "DVSD");
+  WriteBytes(program, image);
+  ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+  const pid_t running = SpawnProgram({program, "60"}, 1, 2);
+  // Running once /proc shows the copy as its program.
+  for (int waited = 0; waited < 1000; ++waited) {
+    std::error_code error;
+    if (std::filesystem::read_symlink("/proc/" + std::to_string(running) + "/exe", error) ==
+        program)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const ProgramResult check_busy = Repair({"--check", program});
+  const ProgramResult repair_busy = Repair({program});
+  ::kill(running, SIGKILL);
+  WaitForStatus(running);
+  EXPECT_EQ(check_busy.err, "vornak-repair: " + program + ": Text file busy\n");
+  EXPECT_EQ(check_busy.err, repair_busy.err);
+  EXPECT_EQ(check_busy.exit_status, 1);
+  EXPECT_EQ(repair_busy.exit_status, 1);
+  EXPECT_EQ(ReadBytes(program), image);
 }
 
 TEST_F(CliTest, CheckOfAFileNamedTwiceForeseesTheSecondVisit) {
