@@ -18,7 +18,7 @@ std::string FileReport::Reason(const RepairOutcome& outcome) const {
                              (dry_run_ ? " found" : " written");
   switch (outcome.status) {
     case RepairStatus::kInUse:
-      return "in use by another program";
+      return "another program holds it";
     case RepairStatus::kNotRegularFile:
       return reason.empty() ? "not a regular file" : reason;
     case RepairStatus::kChanged:

@@ -6,7 +6,9 @@
 # machine's own.
 export WINEPREFIX=${VORNAK_WINEPREFIX:-$here/../build/windows/wine-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# No Mono or Gecko downloads, and no menu builder, which would write menu
+# entries and icons into the user's home for what a test installs.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 if [ "${VORNAK_WINE_ARCH:-win64}" = win32 ]; then
   export WINEARCH=win32
   # The server is named: Debian's wineserver script would pick the

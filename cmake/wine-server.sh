@@ -18,7 +18,8 @@ case "$1" in
     # did): whatever still runs in this prefix ends here, so no test leaves
     # a process behind.
     for _ in $(seq 50); do
-      pids=$(grep -lzx "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3)
+      pids=$(grep -lzx "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 ||
+             true)
       [ -n "$pids" ] || break
       # shellcheck disable=SC2086
       kill -KILL $pids 2>/dev/null || true

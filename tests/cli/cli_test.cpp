@@ -56,7 +56,7 @@ TEST_F(CliTest, FileHeldByAnotherProgramIsNamedAsSuch) {
   const ProgramResult run = Repair({two_});
   CloseHandle(held);
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.err, "vornak-repair: " + two_ + ": in use by another program\n");
+  EXPECT_EQ(run.err, "vornak-repair: " + two_ + ": another program holds it\n");
   EXPECT_EQ(ReadBytes(two_), before);
 }
 #endif

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree and checks it the way Debian
-# does: lintian finds no error and no warning, the manual pages render, the
+# does: lintian finds no tag at all, the manual pages render, the
 # metainfo and the desktop entry validate, the icons are in place. As root,
 # it also installs the package, repairs a file with both programs' names
 # from PATH, removes it again and finds nothing left behind.
@@ -16,7 +16,9 @@ deb=$(ls "$work"/out/vornak_*.deb)
 
 tags=$(lintian -EvIL +pedantic "$deb" 2>&1 || true)
 echo "$tags"
-if grep -E '^(E|W):' <<<"$tags"; then fail "lintian reports errors or warnings"; fi
+# Any tag fails, down to the informational, pedantic and experimental ones
+# ("N:" lines are lintian's own notes).
+if grep -E '^[EWIPXOC]:' <<<"$tags"; then fail "lintian reports a tag"; fi
 
 dpkg-deb -x "$deb" "$work/root"
 share=$work/root/usr/share

@@ -15,6 +15,13 @@ build=$(dirname "$msi")
 work=$(mktemp -d)
 trap 'rm -rf "$work" "$build/vornak-older.wxs" "$build/vornak-older.msi"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# Wine's menu builder would copy the shortcut and its icons into the user's
+# own menus; nothing of a test may land there.
+touch "$work/started"
+in_home() {
+  find "$HOME/.local/share/applications" "$HOME/.local/share/icons" "$HOME/.local/share/desktop-directories" \
+    "$HOME/.config/menus" -newer "$work/started" \( -iname '*vornak*' -o -ipath '*/wine/*' \) 2>/dev/null || true
+}
 windows_path() { echo "Z:${1//\//\\}"; }
 msiexec() { "$wine_run" msiexec "$@" </dev/null >/dev/null 2>&1; }
 uninstall_entries() {
@@ -118,4 +125,5 @@ for key in 'HKLM\Software\Vornak' "HKLM\\Software\\Classes\\CLSID\\$clsid" \
            'HKLM\Software\Classes\Directory\shell\Vornak.Repair'; do
   if "$wine_run" reg query "$key" </dev/null >/dev/null 2>&1; then fail "$key is left"; fi
 done
+[ -z "$(in_home)" ] || fail "written into the user's home: $(in_home)"
 echo "installed, upgraded, ran and removed without a trace"
