@@ -57,6 +57,10 @@ void FileReport::Problem(const WalkProblem& problem) {
                                            : "changed while the folder was walked; not looked at");
 }
 
+void FileReport::NoAviFileIn(const std::string& folder) {
+  if (verbose_) out_.Write("No AVI file in " + DisplayPath(folder, utf8_));
+}
+
 bool FileReport::Outcome(const std::string& path, const RepairOutcome& outcome) {
   bool handled = true;
   if (outcome.status == RepairStatus::kRepaired) {

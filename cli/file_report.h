@@ -22,6 +22,9 @@ class FileReport {
   bool Outcome(const std::string& path, const RepairOutcome& outcome);
   // An entry a folder walk could not look at.
   void Problem(const WalkProblem& problem);
+  // A folder walked to its end without meeting an AVI file (said only when
+  // verbose, as a file with nothing to change is).
+  void NoAviFileIn(const std::string& folder);
   // "vornak-repair: PATH: reason" on standard error.
   void Failure(const std::string& path, const std::string& reason);
   // "vornak-repair: message" on standard error.

@@ -48,8 +48,10 @@ bool RepairAll(const cli::Options& options, cli::LineOutput& out, cli::FileRepor
     // that holds it, so a link put into the tree meanwhile cannot lead the
     // repair out of it.
     AviWalkVisitor visitor;
+    bool met_a_file = false;
     visitor.file = [&](const PlatformFolder& holder, const std::string& name,
                        const std::string& relative) {
+      met_a_file = true;
       handle(OpenRegularFileIn(holder, name), JoinPath(argument, relative));
     };
     visitor.problem = [&](const std::string& relative, int error) {
@@ -57,7 +59,7 @@ bool RepairAll(const cli::Options& options, cli::LineOutput& out, cli::FileRepor
       all_handled = false;
     };
     visitor.stop = stopped;
-    WalkAviFiles(*root.folder, visitor);
+    if (WalkAviFiles(*root.folder, visitor) && !met_a_file) report.NoAviFileIn(argument);
   }
   return all_handled;
 }

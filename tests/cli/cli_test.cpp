@@ -119,6 +119,31 @@ TEST_F(CliTest, ShortOptionsCombineAndLongOnesAbbreviate) {
   EXPECT_EQ(ReadBytes(two_), before);
 }
 
+TEST_F(CliTest, AVerboseWalkSaysWhenAFolderHoldsNoAviFile) {
+  const std::filesystem::path folder = dir_.path() / "notes";
+  std::filesystem::create_directories(folder / "empty");
+  WriteBytes((folder / "clip.mov").string(), LabelImage(600, {{112, "DVSD"}}));
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"-rv", folder.string()}, "No AVI file in " + folder.string() + "\n"},
+      {{"--check", "-rv", folder.string()}, "No AVI file in " + folder.string() + "\n"},
+      {{"-r", folder.string()}, ""},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult run = Repair(c.args);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.out, c.out);
+  }
+  // A folder that holds one says what it found instead.
+  const ProgramResult found = Repair({"--check", "-rv", dir_.path().string()});
+  EXPECT_EQ(found.out.find("No AVI file"), std::string::npos) << found.out;
+  EXPECT_NE(found.out.find("Would update 2 DVSD->dvsd"), std::string::npos) << found.out;
+}
+
 TEST_F(CliTest, DoubleDashEndsOptionsAndNamesKeepTheirBytes) {
   const std::string dash = "-n";  // would be --check without the "--"
 #ifdef _WIN32
