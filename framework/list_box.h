@@ -14,6 +14,12 @@ class CListBox : public CWnd {
   int SetCurSel(int nSelect);
   int GetText(int nIndex, CString& rString) const;
   void ResetContent();
+  // The first row shown, and scrolling so that row `nIndex` comes first
+  // (as far as the rows below it allow).
+  int GetTopIndex() const;
+  int SetTopIndex(int nIndex);
+  // The height of a row, in pixels.
+  int GetItemHeight(int nIndex) const;
 };
 
 

@@ -5,7 +5,9 @@
 // queue until the task is done.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "framework/framework.h"
@@ -15,14 +17,17 @@ class BusyLists {
   // How often the lists are painted.
   static constexpr DWORD kRepaintMilliseconds = 100;
 
-  explicit BusyLists(std::initializer_list<CListBox*> lists) : lists_(lists) {
+  // `before_paint`, if given, runs each time the lists are about to be
+  // painted, their rows laid out (to bring a row into view, say).
+  explicit BusyLists(std::initializer_list<CListBox*> lists,
+                     std::function<void()> before_paint = {})
+      : lists_(lists), before_paint_(std::move(before_paint)) {
     for (CListBox* list : lists_) list->SetRedraw(FALSE);
   }
   ~BusyLists() {
-    for (CListBox* list : lists_) {
-      list->SetRedraw(TRUE);
-      list->Invalidate();
-    }
+    for (CListBox* list : lists_) list->SetRedraw(TRUE);
+    if (before_paint_) before_paint_();
+    for (CListBox* list : lists_) list->Invalidate();
   }
   BusyLists(const BusyLists&) = delete;
   BusyLists& operator=(const BusyLists&) = delete;
@@ -30,10 +35,9 @@ class BusyLists {
   // After each step of the task: paints the lists if their time has come.
   void Step() {
     if (GetTickCount() - painted_ < kRepaintMilliseconds) return;
-    for (CListBox* list : lists_) {
-      list->SetRedraw(TRUE);
-      list->Invalidate();
-    }
+    for (CListBox* list : lists_) list->SetRedraw(TRUE);
+    if (before_paint_) before_paint_();
+    for (CListBox* list : lists_) list->Invalidate();
     AfxPumpPaintMessages();
     for (CListBox* list : lists_) list->SetRedraw(FALSE);
     painted_ = GetTickCount();
@@ -42,5 +46,6 @@ class BusyLists {
  private:
   CWaitCursor wait_;
   std::vector<CListBox*> lists_;
+  std::function<void()> before_paint_;
   DWORD painted_ = GetTickCount();
 };

@@ -1,5 +1,7 @@
 #include "ui/repair_dialog.h"
 
+#include <algorithm>
+
 #include "build_settings.h"
 #include "engine/avi_folder.h"
 #include "engine/file_repair.h"
@@ -169,7 +171,12 @@ void CRepairDialog::AddToFileQueue(const CString& named) {
 }
 
 void CRepairDialog::OnOK() {
-  BusyLists busy{&m_fileList, &m_progressList};
+  // The report keeps its sorted order; each time it is painted, the line
+  // added last is brought into view, so it shows where the batch is.
+  m_newestReportRow = -1;
+  BusyLists busy{{&m_fileList, &m_progressList}, [this] {
+                   if (m_newestReportRow >= 0) ShowRow(m_progressList, m_newestReportRow);
+                 }};
   ListBoxQueue queue(m_fileList);
   vornak::RunRepairBatch(queue, [&](const std::string& path) {
     RepairFile(CString(path));
@@ -180,6 +187,19 @@ void CRepairDialog::OnOK() {
 void CRepairDialog::RepairFile(const CString& path) {
   const vornak::RepairOutcome outcome = vornak::RepairLabelsInFile(path.str(), stdout);
   if (const auto line = vornak::ReportLine(outcome, path.str())) {
-    m_progressList.AddString(line->c_str());
+    m_newestReportRow = m_progressList.AddString(line->c_str());
+  }
+}
+
+void CRepairDialog::ShowRow(CListBox& list, int row) {
+  RECT client;
+  list.GetClientRect(&client);
+  const int height = list.GetItemHeight(row);
+  const int shown = height > 0 ? std::max(1, static_cast<int>(client.bottom - client.top) / height) : 1;
+  const int top = list.GetTopIndex();
+  if (row < top) {
+    list.SetTopIndex(row);
+  } else if (row >= top + shown) {
+    list.SetTopIndex(row - shown + 1);
   }
 }

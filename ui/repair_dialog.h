@@ -39,10 +39,13 @@ class CRepairDialog : public CDialog {
   void RepairFile(const CString& path);
   // Queues a file, or the AVI files in a folder and its subfolders.
   void AddToFileQueue(const CString& path);
+  // Scrolls `list` as little as it takes to show `row` whole.
+  static void ShowRow(CListBox& list, int row);
 
   DECLARE_MESSAGE_MAP()
 
   CListBox m_progressList;
   CListBox m_fileList;
   HICON m_hIcon;
+  int m_newestReportRow = -1;  // during a batch, the row of the line added last
 };

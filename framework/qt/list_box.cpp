@@ -91,3 +91,25 @@ int CListBox::GetText(int nIndex, CString& rString) const {
 void CListBox::ResetContent() {
   if (QListWidget* list = fw::ListOf(this)) list->clear();
 }
+
+int CListBox::GetTopIndex() const {
+  const QListWidget* list = fw::ListOf(this);
+  if (list == nullptr) return LB_ERR;
+  const QModelIndex top = list->indexAt(QPoint(0, 0));
+  return top.isValid() ? top.row() : 0;
+}
+
+int CListBox::SetTopIndex(int nIndex) {
+  QListWidget* list = fw::ListOf(this);
+  if (list == nullptr || nIndex < 0 || nIndex >= list->count()) return LB_ERR;
+  list->scrollToItem(list->item(nIndex), QAbstractItemView::PositionAtTop);
+  return 0;
+}
+
+int CListBox::GetItemHeight(int nIndex) const {
+  const QListWidget* list = fw::ListOf(this);
+  if (list == nullptr) return LB_ERR;
+  const int height = list->count() > 0 ? list->sizeHintForRow(nIndex < list->count() ? nIndex : 0)
+                                       : list->fontMetrics().height();
+  return height > 0 ? height : list->fontMetrics().height();
+}

@@ -50,8 +50,11 @@ CMenu* CWnd::GetSystemMenu(BOOL) const {
 void CWnd::GetClientRect(RECT* rect) const {
   *rect = RECT{};
   if (m_hWnd == nullptr || m_hWnd->widget() == nullptr) return;
-  rect->right = m_hWnd->widget()->width();
-  rect->bottom = m_hWnd->widget()->height();
+  // A list's client area is what its frame and scroll bars leave.
+  QWidget* area = m_hWnd->widget();
+  if (auto* scrolled = qobject_cast<QAbstractScrollArea*>(area)) area = scrolled->viewport();
+  rect->right = area->width();
+  rect->bottom = area->height();
 }
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -36,3 +36,16 @@ int CListBox::GetText(int nIndex, CString& rString) const {
 }
 
 void CListBox::ResetContent() { SendMessage(LB_RESETCONTENT); }
+
+int CListBox::GetTopIndex() const {
+  return static_cast<int>(::SendMessageW(m_hWnd, LB_GETTOPINDEX, 0, 0));
+}
+
+int CListBox::SetTopIndex(int nIndex) {
+  return static_cast<int>(SendMessage(LB_SETTOPINDEX, static_cast<WPARAM>(nIndex), 0));
+}
+
+int CListBox::GetItemHeight(int nIndex) const {
+  return static_cast<int>(
+      ::SendMessageW(m_hWnd, LB_GETITEMHEIGHT, static_cast<WPARAM>(nIndex), 0));
+}

@@ -1,6 +1,7 @@
 # Watching the main dialog through a long batch in a real window: frames
 # are taken while it works, and each must show the progress report's lines
-# so far and exactly one highlighted row in the queue. Source it after
+# so far and exactly one highlighted row in the queue, and the report must
+# follow the batch to its newest lines. Source it after
 # x_windows.sh, with a `fail` function defined; it starts nothing.
 
 # N small clips, each with one label at byte 112, in folder $1.
@@ -37,7 +38,7 @@ watch_batch() {
   uy() { echo $((Y + $1 * HEIGHT / 206)); }
   # A list's inside, clear of its frame and scroll bar.
   inside() { echo "$(($(ux "$3") - $(ux "$1")))x$(($(uy "$4") - $(uy "$2")))+$(ux "$1")+$(uy "$2")"; }
-  local queue report seen=0 rows
+  local queue report seen=0 moved=0 rows
   queue=$(inside 12 15 240 82)
   report=$(inside 11 103 240 159)
   xdotool mousemove "$(ux 286)" "$(uy 37)" click 1
@@ -51,8 +52,16 @@ watch_batch() {
       fail "frame $frame: the progress report is blank during the batch"
     rows=$(highlighted_rows "$frames/frame$frame.png" "$queue")
     [ "$rows" = 1 ] || fail "frame $frame: $rows highlighted rows in the queue"
+    # The clips' lines come in sorted order, so a report that shows the
+    # line added last shows other lines in each frame.
+    convert "$frames/frame$frame.png" -crop "$report" +repage "$frames/report$frame.png"
+    if [ "$seen" -gt 1 ] &&
+       [ "$(compare -metric AE "$frames/report$((frame - 1)).png" "$frames/report$frame.png" null: 2>&1)" != 0 ]; then
+      moved=$((moved + 1))
+    fi
   done
   [ "$seen" -ge 2 ] || fail "the batch ended before two frames could be taken ($seen)"
+  [ "$moved" -ge 1 ] || fail "the progress report stayed on the same lines through the batch"
   last_repaired() { [ "$(label "$last")" = dvsd ]; }
   until_true last_repaired || fail "the batch did not reach the last file within ${X_WAIT:-90} s"
 }

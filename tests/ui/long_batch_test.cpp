@@ -96,6 +96,52 @@ TEST(LongBatch, IsPaintedAsItGoesWhileAClickWaitsForItsEnd) {
   EXPECT_EQ(file_dialogs_later, 1u) << "the click waited, then came";
 }
 
+// True when row `row` of `list` lies whole between the top and the bottom
+// of its visible area (a long row may run past its right edge).
+bool RowShown(const QListWidget* list, int row) {
+  const QRect rect = list->visualItemRect(list->item(row));
+  return rect.top() >= 0 && rect.bottom() < list->viewport()->height();
+}
+
+TEST(LongBatch, TheReportShowsTheLineAddedLastAsTheBatchGoes) {
+  TempDir dir;
+  const std::filesystem::path tapes = dir.path() / "tapes";
+  std::filesystem::create_directories(tapes);
+  constexpr int kFiles = 3000;
+  const std::string image = LabelImage(600, {{112, "DVSD"}});
+  // Their lines come in sorted order: the line added last is the last row.
+  for (int i = 0; i < kFiles; ++i) {
+    WriteBytes((tapes / ("clip-" + std::to_string(10000 + i) + ".avi")).string(), image);
+  }
+  ScriptedDesktop desktop;
+  CRepairDialog dialog;
+  dialog.m_filesToQueue = {CString(tapes.string())};
+  int samples = 0, last_row_shown = 0;
+  bool shown_after = false, first_shown_after = true;
+  RunModal(dialog, [&](fw::Window* main) {
+    auto* queue = qobject_cast<QListWidget*>(Control(main, IDC_FILE_LIST));
+    auto* report = qobject_cast<QListWidget*>(Control(main, IDC_PROGRESS_LIST));
+    // Looks at the report between two of the batch's paints.
+    QTimer during;
+    during.setInterval(5);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+      if (queue->count() == 0 || report->count() < 100) return;
+      ++samples;
+      last_row_shown += RowShown(report, report->count() - 1);
+    });
+    during.start();
+    main->Send(WM_COMMAND, IDOK);
+    during.stop();
+    shown_after = RowShown(report, report->count() - 1);
+    first_shown_after = RowShown(report, 0);
+  });
+  ASSERT_GT(samples, 0) << "the window handled no event during the batch";
+  // The newest line may have come after the last paint.
+  EXPECT_GT(last_row_shown, 0) << "the report never followed the batch in " << samples;
+  EXPECT_TRUE(shown_after) << "the last line is out of view after the batch";
+  EXPECT_FALSE(first_shown_after) << "the report did not scroll";
+}
+
 // A drop as the window system hands it over; while the batch pumps paint
 // messages, at once, inside the pump (X11 and Wayland do so).
 void DropDuringPump(QWidget* window, const std::string& path) {
