@@ -60,7 +60,7 @@ OpenedFile AdoptFile(UniqueHandle file) {
 OpenedFile OpenRegularFile(const char* path) {
   OpenedFile result;
   // Devices and pipes are refused by name, before anything is opened.
-  if (NamesADevice(path) || InDeviceNamespace(path)) {
+  if (NamesADevice(path) || InDeviceNamespace(path) || NamesAServerPipe(path)) {
     result.failure = OpenFailure::kNotRegular;
     return result;
   }

@@ -67,4 +67,26 @@ bool InDeviceNamespace(const std::string& path) {
   return !IsDriveRootedPath(rest) && !IsUncPath(rest);
 }
 
+bool NamesAServerPipe(const std::string& path) {
+  std::size_t at = 0;
+  if (path.size() >= 8 && IsPathSeparator(path[0]) && IsPathSeparator(path[3]) &&
+      (path.compare(1, 2, "\\?") == 0 || path.compare(1, 2, "??") == 0 ||
+       (IsPathSeparator(path[1]) && path[2] == '.')) &&
+      IsUncPath(path.substr(4))) {
+    at = 8;  // \\?\UNC\, \??\UNC\ and \\.\UNC\ spell a share too
+  } else if (path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1])) {
+    at = 2;
+  } else {
+    return false;
+  }
+  while (at < path.size() && !IsPathSeparator(path[at])) ++at;  // the server
+  const std::size_t share = at + 1;
+  std::size_t end = share;
+  while (end < path.size() && !IsPathSeparator(path[end])) ++end;
+  if (share >= path.size()) return false;
+  std::string name = path.substr(share, end - share);
+  for (char& c : name) c = AsciiLower(c);
+  return name == "pipe" || name == "mailslot";
+}
+
 }  // namespace vornak

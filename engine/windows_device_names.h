@@ -16,4 +16,8 @@ bool NamesADevice(const std::string& path);
 // not a drive path or a share: devices, pipes, volumes, GLOBALROOT.
 bool InDeviceNamespace(const std::string& path);
 
+// A server's pipe or mailslot (\\server\pipe\..., \\localhost\mailslot\...,
+// also spelt \\?\UNC\server\pipe\...): an open would connect to it.
+bool NamesAServerPipe(const std::string& path);
+
 }  // namespace vornak

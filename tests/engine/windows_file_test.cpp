@@ -59,6 +59,12 @@ TEST(RepairFile, DevicesPipesAndFoldersAreRefusedUnopened) {
   // colons, dots and spaces, the native \??\ prefix, the object manager's
   // root, a raw volume.
   const std::string native_pipe = "\\??\\pipe\\" + pipe_name.substr(9);
+  // The same pipe through the local server's pipe share, in each spelling.
+  const std::string own = pipe_name.substr(9);
+  const std::string shared_pipes[] = {"\\\\localhost\\pipe\\" + own,
+                                      "//LOCALHOST/Pipe/" + own,
+                                      "\\\\?\\UNC\\localhost\\pipe\\" + own,
+                                      "\\\\localhost\\mailslot\\vornak-none"};
   for (const std::string& path :
        {std::string("NUL"), std::string("con"), std::string("COM1"), std::string("nul.avi"),
         dir.File("LPT1.avi"), pipe_name, std::string("//./pipe/vornak-none"),
@@ -69,6 +75,10 @@ TEST(RepairFile, DevicesPipesAndFoldersAreRefusedUnopened) {
     SCOPED_TRACE(path);
     const RepairOutcome outcome = RepairLabelsInFile(path, nullptr);
     EXPECT_EQ(outcome.status, RepairStatus::kNotRegularFile);
+  }
+  for (const std::string& path : shared_pipes) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(RepairLabelsInFile(path, nullptr).status, RepairStatus::kNotRegularFile);
   }
   EXPECT_EQ(WaitForSingleObject(waiting.hEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT))
       << "nobody connected to the listening pipe";
