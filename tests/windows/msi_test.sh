@@ -32,6 +32,9 @@ entry_value() {
   "$wine_run" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v name="$2" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
 }
 installed="$prefix/drive_c/Program Files/Vornak"
+# Windows Installer's component rules: at most one file in a component.
+crowded=$(awk '/<Component / { id = $2; files = 0 } /<File / { if (++files == 2) print id }' "$wxs")
+[ -z "$crowded" ] || fail "components holding more than one file: $crowded"
 clsid=$(grep -o 'CLSID\\{[^}]*}' "$wxs" | head -n 1 | cut -c 7-)
 source "$(dirname "$0")/../support/x_windows.sh"
 clip() {
