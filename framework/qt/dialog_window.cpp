@@ -176,10 +176,12 @@ void DialogWidget::paintEvent(QPaintEvent* event) {
   window_->Send(WM_PAINT);
 }
 
-// The close box is the system menu's Close.
+// The close box is the system menu's Close. The window manager's close is
+// no user input to Qt, so it arrives even while a long handler pumps paint
+// messages; it waits for the handler's end like every other input.
 void DialogWidget::closeEvent(QCloseEvent* event) {
   event->ignore();
-  window_->Send(WM_SYSCOMMAND, SC_CLOSE);
+  window_->WhenIdle([window = window_] { window->Send(WM_SYSCOMMAND, SC_CLOSE); });
 }
 
 // Esc.

@@ -205,6 +205,49 @@ TEST(LongBatch, AFileDroppedDuringTheBatchIsQueuedAfterIt) {
   EXPECT_EQ(ReadBytes(late).substr(112, 4), "dvsd") << "repaired by the next run";
 }
 
+TEST(LongBatch, AWindowManagersCloseDuringTheBatchWaitsForItsEnd) {
+  TempDir dir;
+  const std::filesystem::path tapes = dir.path() / "tapes";
+  std::filesystem::create_directories(tapes);
+  constexpr int kFiles = 8000;
+  const std::string image = LabelImage(600, {{112, "DVSD"}});
+  for (int i = 0; i < kFiles; ++i) {
+    WriteBytes((tapes / ("clip-" + std::to_string(10000 + i) + ".avi")).string(), image);
+  }
+  ScriptedDesktop desktop;
+  CRepairDialog dialog;
+  dialog.m_filesToQueue = {CString(tapes.string())};
+  bool closed = false, hidden_during_batch = false, hidden_after = false;
+  int lines_after = 0;
+  RunModal(dialog, [&](fw::Window* main) {
+    auto* queue = qobject_cast<QListWidget*>(Control(main, IDC_FILE_LIST));
+    auto* report = qobject_cast<QListWidget*>(Control(main, IDC_PROGRESS_LIST));
+    QTimer during;
+    during.setInterval(5);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+      if (queue->count() == 0 || report->count() < 100) return;
+      if (closed) {
+        hidden_during_batch |= !main->widget()->isVisible();
+        return;
+      }
+      closed = true;
+      // As the window manager's close comes under X11: at once, inside
+      // the batch's paint pump, no user input to Qt.
+      QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+          main->widget()->windowHandle());
+    });
+    during.start();
+    main->Send(WM_COMMAND, IDOK);
+    during.stop();
+    lines_after = report->count();
+    hidden_after = !main->widget()->isVisible();
+  });
+  ASSERT_TRUE(closed) << "the window handled no event during the batch";
+  EXPECT_FALSE(hidden_during_batch) << "the window closed in the middle of the batch";
+  EXPECT_EQ(lines_after, kFiles) << "the batch ran to its end";
+  EXPECT_TRUE(hidden_after) << "the close never came";
+}
+
 TEST(LongBatch, ABigFolderDroppedIsQueuedUnderTheWaitCursorWithTheWindowAlive) {
   TempDir dir;
   const std::filesystem::path tapes = dir.path() / "tapes";
