@@ -3,7 +3,6 @@
 // interruption by a signal.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <fcntl.h>
@@ -17,6 +16,7 @@
 
 #include "cli/cli_fixture.h"
 #include "cli/strace_run.h"
+#include "support/inode_flags.h"
 #include "support/read_only_file.h"
 
 namespace vornak::testing {
@@ -56,26 +56,14 @@ TEST_F(CliTest, CheckMeetsTheFailureARepairWouldMeet) {
   EXPECT_EQ(ReadBytes(two_), before);
 }
 
-// Sets or clears the append-only attribute; false where it cannot be set.
-bool SetAppendOnly(const std::string& path, bool on) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = on ? (flags | FS_APPEND_FL) : (flags & ~FS_APPEND_FL);
-  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  ::close(fd);
-  return done;
-}
-
 TEST_F(CliTest, CheckForeseesRefusalsThatPermissionsDoNotShow) {
   // An append-only file takes no write in place; a program's own file
   // cannot be written while it runs.
   const std::string before = ReadBytes(two_);
-  VORNAK_REQUIRE(SetAppendOnly(two_, true), "cannot set the append-only attribute here");
+  VORNAK_REQUIRE(SetInodeFlag(two_, FS_APPEND_FL, true), "cannot set the append-only attribute here");
   const ProgramResult check_appended = Repair({"--check", two_});
   const ProgramResult repair_appended = Repair({two_});
-  ASSERT_TRUE(SetAppendOnly(two_, false));
+  ASSERT_TRUE(SetInodeFlag(two_, FS_APPEND_FL, false));
   EXPECT_EQ(check_appended.err, "vornak-repair: " + two_ + ": Operation not permitted\n");
   EXPECT_EQ(check_appended.err, repair_appended.err);
   EXPECT_EQ(check_appended.exit_status, 1);

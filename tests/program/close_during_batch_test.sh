@@ -4,17 +4,10 @@
 # batch's end like every other input, then ends the program, every file
 # repaired. Each file's label write is held 2 ms by strace, so the batch
 # lasts long enough to be closed in its middle.
-set -euo pipefail
 # A sanitizer build's leak checker cannot run under strace.
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-program=$1
-work=$(mktemp -d)
-source "$(dirname "$0")/../support/x_desktop.sh"
-source "$(dirname "$0")/../support/x_windows.sh"
-source "$(dirname "$0")/../support/main_dialog.sh"
-source "$(dirname "$0")/../support/batch_frames.sh"
-trap 'kill ${app:-} 2>/dev/null || true; x_desktop_stop; rm -rf "$work"' EXIT
-x_desktop_start
+source "$(dirname "$0")/../support/real_x_test.sh"
+program=$PROGRAM work=$WORK
 fail() { echo "FAIL: $*"; exit 1; }
 
 make_clips "$work/clips" 1000

@@ -5,16 +5,11 @@
 # is laid out 16/9 as large as with a 9-point one, so its text grows with
 # the desktop's and nothing is cut off. The disclaimer, a plain message
 # box, shows that the desktop font took effect at all.
-set -euo pipefail
 # The desktop's theme plugin (GTK) keeps what it allocates till exit, which
 # a sanitizer build's leak checker would count against the program.
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-program=$1
-work=$(mktemp -d)
-source "$(dirname "$0")/../support/x_desktop.sh"
-source "$(dirname "$0")/../support/x_windows.sh"
-trap 'kill ${app:-} 2>/dev/null || true; x_desktop_stop; rm -rf "$work"' EXIT
-x_desktop_start
+source "$(dirname "$0")/../support/real_x_test.sh"
+program=$PROGRAM work=$WORK
 fail() { echo "FAIL: $*"; exit 1; }
 
 # Sets DISCLAIMER_WIDTH and MAIN_WIDTH for a desktop font of $1 points.

@@ -5,24 +5,17 @@
 # queued, and is repaired by the next "Go do it!". Each label write of the
 # batch is held 2 ms by strace, so the drop lands in the middle of it.
 #   drop_during_batch_test.sh VORNAK DRAG_SOURCE
-set -euo pipefail
 # A sanitizer build's leak checker cannot run under strace.
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-program=$1 drag_source=$2
-work=$(mktemp -d)
-source "$(dirname "$0")/../support/x_desktop.sh"
-source "$(dirname "$0")/../support/x_windows.sh"
-source "$(dirname "$0")/../support/main_dialog.sh"
-source "$(dirname "$0")/../support/batch_frames.sh"
-trap 'kill ${app:-} ${source_app:-} 2>/dev/null || true; x_desktop_stop; rm -rf "$work"' EXIT
-x_desktop_start
+source "$(dirname "$0")/../support/real_x_test.sh"
+program=$PROGRAM work=$WORK drag_source=$2
 fail() { echo "FAIL: $*"; import -window root "$work/../vornak-drop-failure.png" 2>/dev/null || true; exit 1; }
 
 make_clips "$work/clips" 2000
 last="$work/clips/clip2000.avi"
 printf '%0112dDVSD%0200d' 0 0 >"$work/late.avi"
 "$drag_source" "$work/late.avi" >/dev/null 2>&1 &
-source_app=$!
+helper_app=$!
 strace -f -qq -o /dev/null -e trace=pwrite64 -e inject=pwrite64:delay_enter=2000 \
   "$program" "$work/clips" >"$work/log" 2>&1 &
 app=$!

@@ -3,14 +3,8 @@
 # a queue row cut off at the list's edge, wrapped over several lines, lies
 # over "Go do it!"; the first click there still reaches the button, which
 # repairs the queue. A tip must never take a click meant for a control.
-set -euo pipefail
-program=$1
-work=$(mktemp -d)
-source "$(dirname "$0")/../support/x_desktop.sh"
-source "$(dirname "$0")/../support/x_windows.sh"
-source "$(dirname "$0")/../support/main_dialog.sh"
-trap 'kill ${app:-} 2>/dev/null || true; x_desktop_stop; rm -rf "$work"' EXIT
-x_desktop_start
+source "$(dirname "$0")/../support/real_x_test.sh"
+program=$PROGRAM work=$WORK
 fail() { echo "FAIL: $*"; import -window root "$work/../vornak-tooltip-failure.png" 2>/dev/null || true; exit 1; }
 
 # A name far wider than the list, so its tip wraps over several lines.

@@ -4,17 +4,10 @@
 # confirmed and is painted, with the rows queued so far, while the folder
 # is still being walked. Each folder listing is held 25 ms by strace, and
 # its log tells how far the walk is.
-set -euo pipefail
 # A sanitizer build's leak checker cannot run under strace.
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-program=$1
-work=$(mktemp -d)
-source "$(dirname "$0")/../support/x_desktop.sh"
-source "$(dirname "$0")/../support/x_windows.sh"
-source "$(dirname "$0")/../support/main_dialog.sh"
-source "$(dirname "$0")/../support/batch_frames.sh"
-trap 'kill ${app:-} 2>/dev/null || true; x_desktop_stop; rm -rf "$work"' EXIT
-x_desktop_start
+source "$(dirname "$0")/../support/real_x_test.sh"
+program=$PROGRAM work=$WORK
 fail() { echo "FAIL: $*"; cp "$work"/frame*.png "$work/.." 2>/dev/null || true; exit 1; }
 
 for folder in $(seq 101 250); do make_clips "$work/tapes/$folder" 2; done

@@ -3,13 +3,12 @@
 #pragma once
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "support/inode_flags.h"
 #include "support/requirement.h"
 
 namespace vornak::testing {
@@ -18,10 +17,10 @@ class ReadOnlyFile {
  public:
   explicit ReadOnlyFile(std::string path) : path_(std::move(path)) {
     ::chmod(path_.c_str(), 0444);
-    if (::geteuid() == 0) immutable_ = SetImmutable(true);
+    if (::geteuid() == 0) immutable_ = SetInodeFlag(path_, FS_IMMUTABLE_FL, true);
   }
   ~ReadOnlyFile() {
-    if (immutable_) SetImmutable(false);
+    if (immutable_) SetInodeFlag(path_, FS_IMMUTABLE_FL, false);
     ::chmod(path_.c_str(), 0644);
   }
   ReadOnlyFile(const ReadOnlyFile&) = delete;
@@ -37,17 +36,6 @@ class ReadOnlyFile {
   }
 
  private:
-  bool SetImmutable(bool on) {
-    const int fd = ::open(path_.c_str(), O_RDONLY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(fd);
-    return ok;
-  }
-
   std::string path_;
   bool immutable_ = false;
 };

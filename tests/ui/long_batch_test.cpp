@@ -21,6 +21,17 @@
 namespace vornak::testing {
 namespace {
 
+// A folder "tapes" in `dir` with `count` clips, each with one label, whose
+// report lines come in the order the clips are repaired.
+std::filesystem::path MakeTapes(const TempDir& dir, int count) {
+  const std::filesystem::path tapes = dir.path() / "tapes";
+  std::filesystem::create_directories(tapes);
+  const std::string image = LabelImage(600, {{112, "DVSD"}});
+  for (int i = 0; i < count; ++i)
+    WriteBytes((tapes / ("clip-" + std::to_string(10000 + i) + ".avi")).string(), image);
+  return tapes;
+}
+
 // Counts the paints of a widget that come while `during` says so.
 class PaintCounter : public QObject {
  public:
@@ -50,13 +61,9 @@ void QueueClick(QWidget* window, QWidget* target) {
 
 TEST(LongBatch, IsPaintedAsItGoesWhileAClickWaitsForItsEnd) {
   TempDir dir;
-  const std::filesystem::path tapes = dir.path() / "tapes";
-  std::filesystem::create_directories(tapes);
   constexpr int kFiles = 20000;  // a batch of some seconds, even in a fast build
-  const std::string image = LabelImage(600, {{112, "DVSD"}});
-  for (int i = 0; i < kFiles; ++i) {
-    WriteBytes((tapes / ("clip-" + std::to_string(10000 + i) + ".avi")).string(), image);
-  }
+  // a batch of some seconds, even in a fast build
+  const std::filesystem::path tapes = MakeTapes(dir, kFiles);
   ScriptedDesktop desktop;
   CRepairDialog dialog;
   dialog.m_filesToQueue = {CString(tapes.string())};
@@ -105,14 +112,9 @@ bool RowShown(const QListWidget* list, int row) {
 
 TEST(LongBatch, TheReportShowsTheLineAddedLastAsTheBatchGoes) {
   TempDir dir;
-  const std::filesystem::path tapes = dir.path() / "tapes";
-  std::filesystem::create_directories(tapes);
   constexpr int kFiles = 3000;
-  const std::string image = LabelImage(600, {{112, "DVSD"}});
   // Their lines come in sorted order: the line added last is the last row.
-  for (int i = 0; i < kFiles; ++i) {
-    WriteBytes((tapes / ("clip-" + std::to_string(10000 + i) + ".avi")).string(), image);
-  }
+  const std::filesystem::path tapes = MakeTapes(dir, kFiles);
   ScriptedDesktop desktop;
   CRepairDialog dialog;
   dialog.m_filesToQueue = {CString(tapes.string())};
@@ -158,17 +160,12 @@ void DropDuringPump(QWidget* window, const std::string& path) {
 
 TEST(LongBatch, AFileDroppedDuringTheBatchIsQueuedAfterIt) {
   TempDir dir;
-  const std::filesystem::path tapes = dir.path() / "tapes";
-  std::filesystem::create_directories(tapes);
   constexpr int kFiles = 8000;
-  const std::string image = LabelImage(600, {{112, "DVSD"}});
-  for (int i = 0; i < kFiles; ++i) {
-    WriteBytes((tapes / ("clip-" + std::to_string(10000 + i) + ".avi")).string(), image);
-  }
+  const std::filesystem::path tapes = MakeTapes(dir, kFiles);
   // Sorts before every queued row, so a row put in during the batch would
   // shift the one in hand.
   const std::string late = dir.File("late.avi");
-  WriteBytes(late, image);
+  WriteBytes(late, LabelImage(600, {{112, "DVSD"}}));
   ScriptedDesktop desktop;
   CRepairDialog dialog;
   dialog.m_filesToQueue = {CString(tapes.string())};
@@ -207,13 +204,8 @@ TEST(LongBatch, AFileDroppedDuringTheBatchIsQueuedAfterIt) {
 
 TEST(LongBatch, AWindowManagersCloseDuringTheBatchWaitsForItsEnd) {
   TempDir dir;
-  const std::filesystem::path tapes = dir.path() / "tapes";
-  std::filesystem::create_directories(tapes);
   constexpr int kFiles = 8000;
-  const std::string image = LabelImage(600, {{112, "DVSD"}});
-  for (int i = 0; i < kFiles; ++i) {
-    WriteBytes((tapes / ("clip-" + std::to_string(10000 + i) + ".avi")).string(), image);
-  }
+  const std::filesystem::path tapes = MakeTapes(dir, kFiles);
   ScriptedDesktop desktop;
   CRepairDialog dialog;
   dialog.m_filesToQueue = {CString(tapes.string())};
