@@ -70,7 +70,8 @@ class Walk {
     FolderListing listed = ListFolder(folder);
     if (!listed.unexamined.empty() || listed.error != 0) {
       const std::string relative = JoinPath(Relative(levels_.size()), level.name);
-      for (const auto& [entry, error] : listed.unexamined) Problem(JoinPath(relative, entry), error);
+      for (const auto& [entry, error] : listed.unexamined)
+        Problem(JoinPath(relative, entry), error);
       if (listed.error != 0) Problem(relative, listed.error);
     }
     for (FolderEntry& entry : listed.entries) {

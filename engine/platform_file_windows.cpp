@@ -72,9 +72,9 @@ OpenedFile OpenRegularFile(const char* path) {
     return result;
   }
   // Other processes may go on reading and writing the file meanwhile.
-  const HANDLE opened = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE opened =
+      CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     result.failure = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION

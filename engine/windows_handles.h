@@ -18,7 +18,8 @@ using UniqueHandle = std::unique_ptr<void, CloseHandleOf>;
 
 // A file's identity as the system gives it for an open handle.
 inline FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
-  return {info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+  return {info.dwVolumeSerialNumber,
+          (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
 // The folder held open (see kFolderAccess in nt_calls.h) and the path it was

@@ -195,7 +195,8 @@ void CRepairDialog::ShowRow(CListBox& list, int row) {
   RECT client;
   list.GetClientRect(&client);
   const int height = list.GetItemHeight(row);
-  const int shown = height > 0 ? std::max(1, static_cast<int>(client.bottom - client.top) / height) : 1;
+  const int shown =
+      height > 0 ? std::max(1, static_cast<int>(client.bottom - client.top) / height) : 1;
   const int top = list.GetTopIndex();
   if (row < top) {
     list.SetTopIndex(row);

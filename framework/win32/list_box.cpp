@@ -46,6 +46,5 @@ int CListBox::SetTopIndex(int nIndex) {
 }
 
 int CListBox::GetItemHeight(int nIndex) const {
-  return static_cast<int>(
-      ::SendMessageW(m_hWnd, LB_GETITEMHEIGHT, static_cast<WPARAM>(nIndex), 0));
+  return static_cast<int>(::SendMessageW(m_hWnd, LB_GETITEMHEIGHT, static_cast<WPARAM>(nIndex), 0));
 }

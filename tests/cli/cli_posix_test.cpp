@@ -1,11 +1,11 @@
 // vornak-repair on POSIX systems: faults injected by strace, read-only
 // files, links, control bytes in names, a full disk for its output, and
 // interruption by a signal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,7 +60,8 @@ TEST_F(CliTest, CheckForeseesRefusalsThatPermissionsDoNotShow) {
   // An append-only file takes no write in place; a program's own file
   // cannot be written while it runs.
   const std::string before = ReadBytes(two_);
-  VORNAK_REQUIRE(SetInodeFlag(two_, FS_APPEND_FL, true), "cannot set the append-only attribute here");
+  VORNAK_REQUIRE(SetInodeFlag(two_, FS_APPEND_FL, true),
+                 "cannot set the append-only attribute here");
   const ProgramResult check_appended = Repair({"--check", two_});
   const ProgramResult repair_appended = Repair({two_});
   ASSERT_TRUE(SetInodeFlag(two_, FS_APPEND_FL, false));
@@ -354,11 +355,21 @@ TEST_F(CliTest, AFifoSwappedInForTheFileIsNeverOpened) {
   // the FIFO is renamed over it.
   TempDir logs;
   const std::string trace = logs.File("trace");
-  std::vector<std::string> line = {"/usr/bin/strace", "-f", "-qq", "-o", trace, "-E",
-                                   "ASAN_OPTIONS=detect_leaks=0", "-P", swapped, "-e",
-                                   "trace=openat,newfstatat,stat", "-e",
+  std::vector<std::string> line = {"/usr/bin/strace",
+                                   "-f",
+                                   "-qq",
+                                   "-o",
+                                   trace,
+                                   "-E",
+                                   "ASAN_OPTIONS=detect_leaks=0",
+                                   "-P",
+                                   swapped,
+                                   "-e",
+                                   "trace=openat,newfstatat,stat",
+                                   "-e",
                                    "inject=openat,newfstatat,stat:delay_exit=3000000:when=1",
-                                   VORNAK_REPAIR, swapped};
+                                   VORNAK_REPAIR,
+                                   swapped};
   const int out = ::open(logs.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ASSERT_GE(out, 0);
   const pid_t run = SpawnProgram(line, out, out);

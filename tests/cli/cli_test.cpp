@@ -233,8 +233,8 @@ TEST_F(CliTest, NamesAreNeverBestFittedToAnotherFileWhateverTheCodePage) {
   EXPECT_EQ(walked.err, "");
   // Beside the fixture's own three, in the walk's order of names.
   std::string expected;
-  for (const std::string& name : {lookalike, alpha, std::string("a-two.avi"),
-                                  std::string("b-one.avi"), cyrillic, japanese}) {
+  for (const std::string& name :
+       {lookalike, alpha, std::string("a-two.avi"), std::string("b-one.avi"), cyrillic, japanese}) {
     expected += "Would update " + std::string(name == "a-two.avi" ? "2" : "1") +
                 " DVSD->dvsd in .\\" + name + "\n";
   }

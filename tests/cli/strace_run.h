@@ -50,8 +50,8 @@ inline std::vector<std::string> Trace(const std::string& syscalls,
   const std::string trace = trace_dir.File("trace");
   const ProgramResult run = RunProgram(UnderStrace(trace, syscalls, "", args));
   if (run.exit_status != status)
-    SetupFailed("the traced run ended with status " + std::to_string(run.exit_status) +
-                ", not " + std::to_string(status) + ": " + run.err);
+    SetupFailed("the traced run ended with status " + std::to_string(run.exit_status) + ", not " +
+                std::to_string(status) + ": " + run.err);
   std::istringstream lines(ReadBytes(trace));
   std::vector<std::string> calls;
   for (std::string text; std::getline(lines, text);) calls.push_back(text);

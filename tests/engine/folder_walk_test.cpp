@@ -148,7 +148,8 @@ TEST(FolderWalk, MemoryGrowsWithTheDepthNotWithItsSquare) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   RemoveChain(dir.path());
   ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the file not found alone, 2: memory ran out, 3: no limit";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "1: the file not found alone, 2: memory ran out, 3: no limit";
 }
 #endif
 

@@ -16,13 +16,16 @@ struct JoinCase {
 TEST(PathRules, JoinPathAddsOneSeparatorWhereNoneEndsTheFolder) {
 #ifdef _WIN32
   const JoinCase cases[] = {
-      {"", "a.avi", "a.avi"},           {"tapes", "a.avi", "tapes\\a.avi"},
-      {"C:\\", "a.avi", "C:\\a.avi"},   {"C:", "a.avi", "C:a.avi"},
-      {"tapes/", "a.avi", "tapes/a.avi"}, {"\\\\srv\\share", "a.avi", "\\\\srv\\share\\a.avi"},
+      {"", "a.avi", "a.avi"},
+      {"tapes", "a.avi", "tapes\\a.avi"},
+      {"C:\\", "a.avi", "C:\\a.avi"},
+      {"C:", "a.avi", "C:a.avi"},
+      {"tapes/", "a.avi", "tapes/a.avi"},
+      {"\\\\srv\\share", "a.avi", "\\\\srv\\share\\a.avi"},
   };
 #else
   const JoinCase cases[] = {
-      {"", "a.avi", "a.avi"}, {"tapes", "a.avi", "tapes/a.avi"}, {"/", "a.avi", "/a.avi"},
+      {"", "a.avi", "a.avi"},      {"tapes", "a.avi", "tapes/a.avi"}, {"/", "a.avi", "/a.avi"},
       {"C:", "a.avi", "C:/a.avi"}, {"a\\b", "c.avi", "a\\b/c.avi"},
   };
 #endif
@@ -38,12 +41,15 @@ struct SplitCase {
 TEST(PathRules, TheFolderPartAndTheNameAreSplitAtTheLastSeparator) {
 #ifdef _WIN32
   const SplitCase cases[] = {
-      {"a.avi", "", 0},       {"tapes\\a.avi", "tapes", 6}, {"tapes/x\\a.avi", "tapes/x", 8},
-      {"C:a*.avi", "", 2},    {"C:\\a.avi", "C:", 3},
+      {"a.avi", "", 0},    {"tapes\\a.avi", "tapes", 6}, {"tapes/x\\a.avi", "tapes/x", 8},
+      {"C:a*.avi", "", 2}, {"C:\\a.avi", "C:", 3},
   };
 #else
   const SplitCase cases[] = {
-      {"a.avi", "", 0}, {"tapes/a.avi", "tapes", 6}, {"C:a*.avi", "", 0}, {"a\\b.avi", "", 0},
+      {"a.avi", "", 0},
+      {"tapes/a.avi", "tapes", 6},
+      {"C:a*.avi", "", 0},
+      {"a\\b.avi", "", 0},
   };
 #endif
   for (const SplitCase& c : cases) {

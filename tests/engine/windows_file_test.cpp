@@ -61,8 +61,7 @@ TEST(RepairFile, DevicesPipesAndFoldersAreRefusedUnopened) {
   const std::string native_pipe = "\\??\\pipe\\" + pipe_name.substr(9);
   // The same pipe through the local server's pipe share, in each spelling.
   const std::string own = pipe_name.substr(9);
-  const std::string shared_pipes[] = {"\\\\localhost\\pipe\\" + own,
-                                      "//LOCALHOST/Pipe/" + own,
+  const std::string shared_pipes[] = {"\\\\localhost\\pipe\\" + own, "//LOCALHOST/Pipe/" + own,
                                       "\\\\?\\UNC\\localhost\\pipe\\" + own,
                                       "\\\\localhost\\mailslot\\vornak-none"};
   for (const std::string& path :

@@ -18,10 +18,10 @@ inline bool UnderCi() {
 
 }  // namespace vornak::testing
 
-#define VORNAK_REQUIRE(condition, why)                             \
-  do {                                                             \
-    if (!(condition)) {                                            \
+#define VORNAK_REQUIRE(condition, why)                                 \
+  do {                                                                 \
+    if (!(condition)) {                                                \
       if (::vornak::testing::UnderCi()) FAIL() << "under CI: " << why; \
-      GTEST_SKIP() << why;                                         \
-    }                                                              \
+      GTEST_SKIP() << why;                                             \
+    }                                                                  \
   } while (false)

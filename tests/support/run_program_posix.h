@@ -21,7 +21,8 @@ inline std::string SlurpFd(int fd) {
   std::string text;
   char buffer[4096];
   ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<std::size_t>(n));
   if (n < 0) SetupFailed(std::string("cannot read a program's output: ") + std::strerror(errno));
   return text;
 }
@@ -50,8 +51,8 @@ inline pid_t SpawnProgram(const std::vector<std::string>& argv, int out, int err
 inline int WaitForStatus(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) != pid) {
-    if (errno != EINTR) SetupFailed("cannot wait for process " + std::to_string(pid) + ": " +
-                                    std::strerror(errno));
+    if (errno != EINTR)
+      SetupFailed("cannot wait for process " + std::to_string(pid) + ": " + std::strerror(errno));
   }
   return status;
 }
@@ -71,7 +72,8 @@ inline ProgramResult RunProgram(const std::vector<std::string>& argv,
   char err_name[] = "/tmp/vornak-err-XXXXXX";
   const int out = ::mkstemp(out_name);
   const int err = ::mkstemp(err_name);
-  if (out < 0 || err < 0) SetupFailed(std::string("cannot make an output file: ") + std::strerror(errno));
+  if (out < 0 || err < 0)
+    SetupFailed(std::string("cannot make an output file: ") + std::strerror(errno));
   const int target = stdout_path.empty() ? out : ::open(stdout_path.c_str(), O_WRONLY);
   if (target < 0) SetupFailed("cannot open " + stdout_path + ": " + std::strerror(errno));
   result.exit_status = WaitForExit(SpawnProgram(argv, target, err, directory));
