@@ -50,11 +50,17 @@ cmake --preset windows-x86-test >/dev/null
 cmake --build --preset windows-x86-test
 ctest --preset windows-x86-test --parallel 2 -E 'InstallerUnderWine|DialogsUnderWine|PaintedAsItGoes'
 export VORNAK_WINE_ARCH=win32 VORNAK_WINEPREFIX=$PWD/build/windows-x86-test/wine-prefix
-shipped=build/windows-x86
-tests/support/with_wine_display.sh cmake/wine-server.sh \
-  tests/windows/wine_dialog_test.sh $shipped/ui/Vornak.exe cmake/wine-run.sh
+shipped=$PWD/build/windows-x86
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $shipped/CMakeCache.txt)
-tests/support/with_wine_display.sh cmake/wine-server.sh \
-  tests/windows/msi_test.sh cmake/wine-run.sh $shipped/vornak-$version-windows-i686.msi \
-  $shipped/vornak.wxs "$version" build/windows-x86-test/tests/windows/verb_client.exe
+# Run in the build tree, where a failure leaves its screenshot.
+(
+  top=$PWD
+  cd "$shipped"
+  "$top"/tests/support/with_wine_display.sh "$top"/cmake/wine-server.sh \
+    "$top"/tests/windows/wine_dialog_test.sh "$shipped"/ui/Vornak.exe "$top"/cmake/wine-run.sh
+  "$top"/tests/support/with_wine_display.sh "$top"/cmake/wine-server.sh \
+    "$top"/tests/windows/msi_test.sh "$top"/cmake/wine-run.sh \
+    "$shipped"/vornak-$version-windows-i686.msi "$shipped"/vornak.wxs "$version" \
+    "$top"/build/windows-x86-test/tests/windows/verb_client.exe
+)
 no_wine_left

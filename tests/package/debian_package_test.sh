@@ -14,7 +14,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 (cd "$build" && cpack -G DEB -B "$work/out" >/dev/null 2>&1)
 deb=$(ls "$work"/out/vornak_*.deb)
 
-tags=$(lintian -EvIL +pedantic "$deb" 2>&1 || true)
+# Lintian keeps its scratch files in TMPDIR: the test's own folder.
+tags=$(TMPDIR=$work lintian -EvIL +pedantic "$deb" 2>&1 || true)
 echo "$tags"
 # Any tag fails, down to the informational, pedantic and experimental ones
 # ("N:" lines are lintian's own notes).

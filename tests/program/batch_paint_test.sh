@@ -7,7 +7,7 @@
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 source "$(dirname "$0")/../support/real_x_test.sh"
 program=$PROGRAM work=$WORK
-fail() { echo "FAIL: $*"; cp "$work"/frame*.png "$work/.." 2>/dev/null || true; exit 1; }
+fail() { echo "FAIL: $*"; cp "$work"/frame*.png "$PWD" 2>/dev/null || true; exit 1; }
 
 make_clips "$work/clips" 3000
 strace -f -qq -o /dev/null -e trace=pwrite64 -e inject=pwrite64:delay_enter=2000 \

@@ -9,7 +9,7 @@
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 source "$(dirname "$0")/../support/real_x_test.sh"
 program=$PROGRAM work=$WORK drag_source=$2
-fail() { echo "FAIL: $*"; import -window root "$work/../vornak-drop-failure.png" 2>/dev/null || true; exit 1; }
+fail() { echo "FAIL: $*"; import -window root "$PWD/vornak-drop-failure.png" 2>/dev/null || true; exit 1; }
 
 make_clips "$work/clips" 2000
 last="$work/clips/clip2000.avi"

@@ -5,7 +5,7 @@
 # repairs the queue. A tip must never take a click meant for a control.
 source "$(dirname "$0")/../support/real_x_test.sh"
 program=$PROGRAM work=$WORK
-fail() { echo "FAIL: $*"; import -window root "$work/../vornak-tooltip-failure.png" 2>/dev/null || true; exit 1; }
+fail() { echo "FAIL: $*"; import -window root "$PWD/vornak-tooltip-failure.png" 2>/dev/null || true; exit 1; }
 
 # A name far wider than the list, so its tip wraps over several lines.
 name="capture_$(printf 'of_the_long_evening_%.0s' $(seq 12)).avi"

@@ -8,7 +8,7 @@
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 source "$(dirname "$0")/../support/real_x_test.sh"
 program=$PROGRAM work=$WORK
-fail() { echo "FAIL: $*"; cp "$work"/frame*.png "$work/.." 2>/dev/null || true; exit 1; }
+fail() { echo "FAIL: $*"; cp "$work"/frame*.png "$PWD" 2>/dev/null || true; exit 1; }
 
 for folder in $(seq 101 250); do make_clips "$work/tapes/$folder" 2; done
 strace -f -qq -y -o "$work/trace" -e trace=getdents64 -e inject=getdents64:delay_enter=25000 \

@@ -10,7 +10,7 @@ work=$(mktemp -d)
 trap 'kill ${app:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 source "$(dirname "$0")/../support/x_windows.sh"
 source "$(dirname "$0")/../support/batch_frames.sh"
-fail() { echo "FAIL: $*"; cp "$work"/frame*.png "$work/.." 2>/dev/null || true; exit 1; }
+fail() { echo "FAIL: $*"; cp "$work"/frame*.png "$PWD" 2>/dev/null || true; exit 1; }
 
 make_clips "$work/clips" 3000
 "$wine_run" "$program" "Z:${work//\//\\}\\clips" </dev/null >/dev/null 2>&1 &

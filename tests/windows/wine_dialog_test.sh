@@ -13,7 +13,7 @@ wine_run=$2
 # Run on a display of its own (tests/support/with_wine_display.sh).
 work=$(mktemp -d)
 trap 'kill ${app:-} 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; import -window root "$work/../vornak-wine-failure.png" 2>/dev/null || true; exit 1; }
+fail() { echo "FAIL: $*"; import -window root "$PWD/vornak-wine-failure.png" 2>/dev/null || true; exit 1; }
 
 source "$(dirname "$0")/../support/x_windows.sh"
 hidden() {
