@@ -112,7 +112,7 @@ bool RowShown(const QListWidget* list, int row) {
 
 TEST(LongBatch, TheReportShowsTheLineAddedLastAsTheBatchGoes) {
   TempDir dir;
-  constexpr int kFiles = 3000;
+  constexpr int kFiles = 20000;  // a batch of some seconds, even in a fast build
   // Their lines come in sorted order: the line added last is the last row.
   const std::filesystem::path tapes = MakeTapes(dir, kFiles);
   ScriptedDesktop desktop;
