@@ -11,16 +11,19 @@ Xvfb -displayfd 3 -screen 0 1024x700x24 -nolisten tcp 3>"$number" >/dev/null 2>&
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; [ -n "${app:-}" ] && kill $app 2>/dev/null || true; rm -f "$number"' EXIT
 for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.1; done
+[ -s "$number" ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n 1 "$number")"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+reachable=no
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && { reachable=yes; break; }; sleep 0.1; done
+[ "$reachable" = yes ] || { echo "display $DISPLAY cannot be reached"; exit 1; }
 
 work=$(mktemp -d)
-(cd "$work" && exec "$program") &
+(cd "$work" && exec "$program" 2>"$work/err") &
 app=$!
 
 source "$(dirname "$0")/../support/x_windows.sh"
 disclaimer=$(window vornak)  # the message box carries the executable's name
-[ -n "$disclaimer" ] || { echo "no disclaimer box"; exit 1; }
+[ -n "$disclaimer" ] || { echo "no disclaimer box on $DISPLAY: $(cat "$work/err")"; exit 1; }
 [ -z "$(titled Vornak)" ] || { echo "the main dialog showed before the disclaimer was confirmed"; exit 1; }
 xdotool windowfocus --sync "$disclaimer" key Return
 
