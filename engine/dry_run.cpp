@@ -12,13 +12,14 @@ RepairOutcome DryRun::Check(const OpenedFile& opened) {
   if (opened.file == nullptr) return FailedOpenOutcome(opened);
   // Only files the run would change are remembered: a tree of captures
   // already repaired costs no memory however large it is.
-  const auto earlier = rewritten_.find(opened.file->identity());
+  const FileIdentity identity = opened.file->identity();
+  const auto earlier = rewritten_.find(identity);
   FileWindow window(*opened.file, FileWindow::Mode::kPredict,
                     earlier != rewritten_.end() ? earlier->second : std::vector<std::int64_t>{});
   const ScanStep step = ScanWholeReach(window, nullptr);
   opened.file->Close();
   if (!window.rewritten().empty()) {
-    std::vector<std::int64_t>& rewritten = rewritten_[opened.file->identity()];
+    std::vector<std::int64_t>& rewritten = rewritten_[identity];
     rewritten.insert(rewritten.end(), window.rewritten().begin(), window.rewritten().end());
   }
   return ScanOutcome(window, step);

@@ -1,5 +1,7 @@
 #include "engine/file_repair.h"
 
+#include <cerrno>
+
 #include "engine/repair_steps.h"
 
 namespace vornak {
@@ -54,7 +56,7 @@ RepairOutcome ScanOutcome(const FileWindow& window, ScanStep last_step) {
   outcome.error = window.error();
   if (window.not_writable()) {
     // As a file that could not be opened for update ever was.
-    outcome.status = RepairStatus::kOpenFailed;
+    outcome.status = window.error() == EBUSY ? RepairStatus::kInUse : RepairStatus::kOpenFailed;
   } else if (last_step == ScanStep::kReadFailed) {
     outcome.status = window.not_disk_file() ? RepairStatus::kNotDiskFile : RepairStatus::kReadFailed;
   } else if (last_step == ScanStep::kWriteFailed) {

@@ -19,6 +19,19 @@ extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PIO_AP
                                                BOOLEAN single_entry, PUNICODE_STRING name,
                                                BOOLEAN restart_scan);
 
+// Reads and writes at a position, as ReadFile and WriteFile with an
+// OVERLAPPED do, but with no event or completion to set up: on a handle
+// opened for synchronous I/O they finish before they return.
+extern "C" NTSTATUS NTAPI NtReadFile(HANDLE file, HANDLE event, PIO_APC_ROUTINE apc,
+                                     PVOID apc_context, PIO_STATUS_BLOCK status, PVOID buffer,
+                                     ULONG length, PLARGE_INTEGER offset, PULONG key);
+extern "C" NTSTATUS NTAPI NtWriteFile(HANDLE file, HANDLE event, PIO_APC_ROUTINE apc,
+                                      PVOID apc_context, PIO_STATUS_BLOCK status, const void* buffer,
+                                      ULONG length, PLARGE_INTEGER offset, PULONG key);
+
+// STATUS_END_OF_FILE: a read began at or past the end.
+inline constexpr NTSTATUS kStatusEndOfFile = static_cast<NTSTATUS>(0xC0000011L);
+
 // STATUS_NO_MORE_FILES: a listing has given its last entry. (The SDK's
 // ntstatus.h clashes with windows.h, which defines some of the same names.)
 inline constexpr NTSTATUS kStatusNoMoreFiles = static_cast<NTSTATUS>(0x80000006L);
@@ -29,7 +42,11 @@ inline constexpr NTSTATUS kStatusNoMoreFiles = static_cast<NTSTATUS>(0x80000006L
 // above them, while they are held.
 inline constexpr ACCESS_MASK kFolderAccess =
     FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
-inline constexpr ACCESS_MASK kFileAccess = FILE_GENERIC_READ | FILE_GENERIC_WRITE;
+// A file is opened for reading, and again for writing (kWritingAccess)
+// only when a label is to change: a read-only file, or one that another
+// program lets others read only, is still looked at.
+inline constexpr ACCESS_MASK kFileAccess = FILE_GENERIC_READ;
+inline constexpr ACCESS_MASK kWritingAccess = FILE_GENERIC_READ | FILE_GENERIC_WRITE;
 inline constexpr ULONG kSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 // `name` inside the folder held by `folder`, opened through that handle
@@ -39,5 +56,11 @@ inline constexpr ULONG kSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
 // `error`.
 HANDLE OpenInFolder(HANDLE folder, const std::string& name, ACCESS_MASK access, ULONG kind,
                     int& error);
+
+// The file already open as `file` opened again with `access`: a relative
+// open with no name reaches that very file, however its name changed
+// meanwhile. Windows XP has no ReOpenFile; its kernel opens this way too.
+// Returns the handle, or null with the errno in `error`.
+HANDLE ReopenFile(HANDLE file, ACCESS_MASK access, int& error);
 
 }  // namespace vornak

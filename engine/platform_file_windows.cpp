@@ -16,43 +16,72 @@
 namespace vornak {
 
 struct PlatformFile::Handle {
-  UniqueHandle file;
+  UniqueHandle file;  // for reading, or for both once OpenForWriting succeeded
+  bool writable = false;
   std::int64_t size = 0;
   FILETIME modified{};
-  FileIdentity identity;
 };
 
 namespace {
 
-OVERLAPPED At(std::int64_t offset) {
-  OVERLAPPED at{};
-  at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
-  at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
-  return at;
+// What the file is, its size and its time: what GetFileInformationByHandle
+// tells, less the volume's serial number, which under Wine is a round trip
+// to the mount manager per file. Under Wine both queries read the open
+// file's own status, asking the server nothing.
+struct FileFacts {
+  std::int64_t size = 0;
+  FILETIME modified{};
+  DWORD attributes = 0;
+};
+
+bool LookAt(HANDLE file, FileFacts& facts) {
+  FILE_BASIC_INFORMATION basic{};
+  FILE_STANDARD_INFORMATION standard{};
+  IO_STATUS_BLOCK status_block{};
+  if (NtQueryInformationFile(file, &status_block, &basic, sizeof basic, FileBasicInformation) < 0 ||
+      NtQueryInformationFile(file, &status_block, &standard, sizeof standard,
+                             FileStandardInformation) < 0) {
+    return false;
+  }
+  facts.size = standard.EndOfFile.QuadPart;
+  facts.modified.dwLowDateTime = basic.LastWriteTime.LowPart;
+  facts.modified.dwHighDateTime = static_cast<DWORD>(basic.LastWriteTime.HighPart);
+  facts.attributes = basic.FileAttributes;
+  return true;
 }
 
 // What was opened, looked at through its handle: a file on a disk, and
 // neither a folder nor a link (a link opened as itself).
 OpenedFile AdoptFile(UniqueHandle file) {
   OpenedFile result;
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.get(), &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  FileFacts facts;
+  if (GetFileType(file.get()) != FILE_TYPE_DISK || !LookAt(file.get(), facts) ||
+      (facts.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     result.failure = OpenFailure::kNotRegular;
     return result;
   }
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+  if ((facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
     result.failure = OpenFailure::kLink;
     return result;
   }
   auto handle = std::make_unique<PlatformFile::Handle>();
   handle->file = std::move(file);
-  handle->size =
-      static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
-  handle->modified = info.ftLastWriteTime;
-  handle->identity = IdentityOf(info);
+  handle->size = facts.size;
+  handle->modified = facts.modified;
   result.file = std::make_unique<PlatformFile>(std::move(handle));
   return result;
+}
+
+// The file's number on its volume.
+bool FileIndexOf(HANDLE file, std::int64_t& index) {
+  FILE_INTERNAL_INFORMATION info{};
+  IO_STATUS_BLOCK status_block{};
+  if (NtQueryInformationFile(file, &status_block, &info, sizeof info, FileInternalInformation) <
+      0) {
+    return false;
+  }
+  index = info.IndexNumber.QuadPart;
+  return true;
 }
 
 }  // namespace
@@ -65,22 +94,23 @@ OpenedFile OpenRegularFile(const char* path) {
     return result;
   }
   const std::wstring wide = Utf16(path);
-  const DWORD attributes = GetFileAttributesW(wide.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    result.failure = OpenFailure::kNotRegular;
-    result.error = EISDIR;
-    return result;
-  }
   // Other processes may go on reading and writing the file meanwhile.
-  const HANDLE opened =
-      CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE opened = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     result.failure = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION
                          ? OpenFailure::kInUse
                          : OpenFailure::kCannotOpen;
     result.error = ErrnoOf(error);
+    // A folder is refused so; only then is the name looked at again.
+    if (error == ERROR_ACCESS_DENIED) {
+      const DWORD attributes = GetFileAttributesW(wide.c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        result.failure = OpenFailure::kNotRegular;
+        result.error = EISDIR;
+      }
+    }
     return result;
   }
   return AdoptFile(UniqueHandle(opened));
@@ -102,22 +132,25 @@ OpenedFile OpenRegularFileIn(const PlatformFolder& folder, const std::string& na
 PlatformFile::PlatformFile(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
 
 ReadResult PlatformFile::ReadAt(std::int64_t offset, char* buffer, std::size_t size) {
-  OVERLAPPED at = At(offset);
-  DWORD read = 0;
-  if (!ReadFile(handle_->file.get(), buffer, static_cast<DWORD>(size), &read, &at) &&
-      GetLastError() != ERROR_HANDLE_EOF) {
-    return {0, ErrnoOf(GetLastError())};
-  }
-  return {read, 0};
+  LARGE_INTEGER at;
+  at.QuadPart = offset;
+  IO_STATUS_BLOCK status_block{};
+  const NTSTATUS status = NtReadFile(handle_->file.get(), nullptr, nullptr, nullptr, &status_block,
+                                     buffer, static_cast<ULONG>(size), &at, nullptr);
+  if (status == kStatusEndOfFile) return {0, 0};
+  if (status < 0) return {0, ErrnoOfStatus(status)};
+  return {status_block.Information, 0};
 }
 
 int PlatformFile::WriteAt(std::int64_t offset, const char* bytes, std::size_t size) {
-  OVERLAPPED at = At(offset);
-  DWORD written = 0;
-  if (!WriteFile(handle_->file.get(), bytes, static_cast<DWORD>(size), &written, &at)) {
-    return ErrnoOf(GetLastError());
-  }
-  return written == size ? 0 : EIO;
+  if (!handle_->writable) return EBADF;
+  LARGE_INTEGER at;
+  at.QuadPart = offset;
+  IO_STATUS_BLOCK status_block{};
+  const NTSTATUS status = NtWriteFile(handle_->file.get(), nullptr, nullptr, nullptr,
+                                      &status_block, bytes, static_cast<ULONG>(size), &at, nullptr);
+  if (status < 0) return ErrnoOfStatus(status);
+  return status_block.Information == size ? 0 : EIO;
 }
 
 int PlatformFile::SyncData() {
@@ -130,11 +163,42 @@ int PlatformFile::RestoreModificationTime() {
              : ErrnoOf(GetLastError());
 }
 
-// Opened for reading and writing at once: Windows XP, which the 32-bit
-// build serves, has no way to reopen a handle for writing.
-int PlatformFile::OpenForWriting() { return 0; }
+namespace {
 
-int PlatformFile::CheckWritable() { return 0; }
+// The file open as `file`, opened again for writing. Under Wine a reopen
+// goes by the file's name, so the file reached must be the one in hand:
+// another file renamed over it meanwhile is not written.
+UniqueHandle ReopenForWriting(HANDLE file, int& error) {
+  UniqueHandle writer(ReopenFile(file, kWritingAccess, error));
+  if (writer == nullptr) return nullptr;
+  std::int64_t was = 0;
+  std::int64_t is = 0;
+  if (!FileIndexOf(file, was) || !FileIndexOf(writer.get(), is) || was != is) {
+    error = ENOENT;
+    return nullptr;
+  }
+  return writer;
+}
+
+}  // namespace
+
+int PlatformFile::OpenForWriting() {
+  if (handle_->writable) return 0;
+  int error = 0;
+  UniqueHandle writer = ReopenForWriting(handle_->file.get(), error);
+  if (writer == nullptr) return error;
+  handle_->file = std::move(writer);
+  handle_->writable = true;
+  return 0;
+}
+
+// Only an open tells: the read-only attribute, the rights, and the sharing
+// of whoever else has the file open all decide it.
+int PlatformFile::CheckWritable() {
+  if (handle_->writable) return 0;
+  int error = 0;
+  return ReopenForWriting(handle_->file.get(), error) != nullptr ? 0 : error;
+}
 
 int PlatformFile::Close() {
   return CloseHandle(handle_->file.release()) ? 0 : ErrnoOf(GetLastError());
@@ -142,7 +206,15 @@ int PlatformFile::Close() {
 
 PlatformFile::~PlatformFile() = default;
 
-FileIdentity PlatformFile::identity() const { return handle_->identity; }
+FileIdentity PlatformFile::identity() const {
+  // Asked for by the dry run only: the volume's serial number costs the
+  // repair nothing.
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileInformationByHandle(handle_->file.get(), &info)) return IdentityOf(info);
+  std::int64_t index = 0;
+  FileIndexOf(handle_->file.get(), index);
+  return {~std::uint64_t{0}, static_cast<std::uint64_t>(index)};
+}
 
 std::int64_t PlatformFile::SizeWhenOpened() const { return handle_->size; }
 

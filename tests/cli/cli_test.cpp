@@ -48,16 +48,40 @@ TEST_F(CliTest, EachFailureIsNamedOnStandardErrorAndTheRunGoesOn) {
 }
 
 #ifdef _WIN32
-TEST_F(CliTest, FileHeldByAnotherProgramIsNamedAsSuch) {
-  const std::string before = ReadBytes(two_);
-  const HANDLE held = CreateFileA(two_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  const ProgramResult run = Repair({two_});
-  CloseHandle(held);
-  EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.err, "vornak-repair: " + two_ + ": another program holds it\n");
-  EXPECT_EQ(ReadBytes(two_), before);
+// A player or an editor that lets others read its file, not write it: the
+// file is looked at, and a repair that would write it fails with that
+// reason, in the dry run as in the real one; a file with nothing to change
+// is no failure. Named and walked alike.
+TEST_F(CliTest, AFileOthersMayOnlyReadIsLookedAtAndNamedOnlyIfItNeedsAWrite) {
+  const std::vector<std::string> cases[] = {{"-p"}, {"--check"}, {"-r"}, {"--check", "-r"}};
+  for (const std::vector<std::string>& options : cases) {
+    SCOPED_TRACE(::testing::PrintToString(options));
+    WriteBytes(one_, LabelImage(600, {{300, "DVSD"}}));
+    const std::string held_two = ReadBytes(two_), held_none = ReadBytes(none_);
+    std::vector<HANDLE> held;
+    for (const std::string& path : {two_, none_}) {
+      held.push_back(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+      ASSERT_NE(held.back(), INVALID_HANDLE_VALUE) << path;
+    }
+    std::vector<std::string> args = options;
+    const bool walk = options.back() == "-r";
+    if (walk) {
+      args.push_back(dir_.path().string());
+    } else {
+      args.insert(args.end(), {two_, none_});
+    }
+    const ProgramResult run = Repair(args);
+    for (HANDLE handle : held) CloseHandle(handle);
+    EXPECT_EQ(run.exit_status, 1);
+    const std::string one_line = (options.front() == "--check" ? "Would update 1 DVSD->dvsd in "
+                                                                 : "Updated 1 DVSD->dvsd in ") +
+                                 one_ + "\n";
+    EXPECT_EQ(run.out, walk ? one_line : "");
+    EXPECT_EQ(run.err, "vornak-repair: " + two_ + ": another program holds it\n");
+    EXPECT_EQ(ReadBytes(two_), held_two);
+    EXPECT_EQ(ReadBytes(none_), held_none);
+  }
 }
 #endif
 
