@@ -36,6 +36,11 @@ inline constexpr NTSTATUS kStatusEndOfFile = static_cast<NTSTATUS>(0xC0000011L);
 // ntstatus.h clashes with windows.h, which defines some of the same names.)
 inline constexpr NTSTATUS kStatusNoMoreFiles = static_cast<NTSTATUS>(0x80000006L);
 
+// STATUS_NO_SUCH_FILE: the first listing of a folder with no entries at all,
+// not even "." and "..": the root of a FAT or exFAT volume left empty (an
+// emptied camera card).
+inline constexpr NTSTATUS kStatusNoSuchFile = static_cast<NTSTATUS>(0xC000000FL);
+
 // What a walk asks of a folder and of a file: enough to list the one and to
 // read and write the other, never to delete or rename either. Without
 // FILE_SHARE_DELETE nobody else may rename or remove them, nor a folder

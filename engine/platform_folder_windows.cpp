@@ -97,7 +97,7 @@ FolderListing ListFolder(const PlatformFolder& folder) {
         NtQueryDirectoryFile(folder.handle().folder.get(), nullptr, nullptr, nullptr, &status_block,
                              buffer, static_cast<ULONG>(records.size() * sizeof records[0]),
                              FileDirectoryInformation, FALSE, nullptr, restart);
-    if (status == kStatusNoMoreFiles) break;
+    if (status == kStatusNoMoreFiles || (restart && status == kStatusNoSuchFile)) break;
     if (status < 0) {
       listing.error = ErrnoOfStatus(status);
       break;

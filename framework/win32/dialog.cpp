@@ -32,7 +32,7 @@ struct DialogProcedure {
   static INT_PTR CALLBACK Run(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
       auto* dialog = reinterpret_cast<CDialog*>(lParam);
-      SetWindowLongPtr(window, DWLP_USER, lParam);
+      SetWindowLongPtrW(window, DWLP_USER, lParam);
       dialog->m_hWnd = window;
       fw::AddRowTipsToListBoxes(window);
       RECT placed;
@@ -40,13 +40,13 @@ struct DialogProcedure {
       const BOOL focus_first = dialog->OnInitDialog();
       RECT now;
       GetWindowRect(window, &now);
-      if ((GetWindowLongPtr(window, GWL_STYLE) & DS_CENTER) == 0 && now.left == placed.left &&
+      if ((GetWindowLongPtrW(window, GWL_STYLE) & DS_CENTER) == 0 && now.left == placed.left &&
           now.top == placed.top) {
         fw::CentreOverOwner(window);
       }
       return focus_first;
     }
-    auto* dialog = reinterpret_cast<CDialog*>(GetWindowLongPtr(window, DWLP_USER));
+    auto* dialog = reinterpret_cast<CDialog*>(GetWindowLongPtrW(window, DWLP_USER));
     if (dialog == nullptr) return FALSE;
     // A control's command may reach the shell (a link opened through
     // ShellExecute), which wants the thread in COM's apartment.
@@ -59,7 +59,7 @@ struct DialogProcedure {
     if (!handled) return FALSE;
     // These few return their value straight from a dialog procedure.
     if (message == WM_QUERYDRAGICON || message == WM_CTLCOLORSTATIC) return result;
-    SetWindowLongPtr(window, DWLP_MSGRESULT, result);
+    SetWindowLongPtrW(window, DWLP_MSGRESULT, result);
     return TRUE;
   }
 };

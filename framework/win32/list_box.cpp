@@ -14,7 +14,7 @@ int CListBox::AddString(LPCTSTR lpszItem) {
 }
 
 int CListBox::GetCount() const {
-  return static_cast<int>(::SendMessage(m_hWnd, LB_GETCOUNT, 0, 0));
+  return static_cast<int>(::SendMessageW(m_hWnd, LB_GETCOUNT, 0, 0));
 }
 
 int CListBox::SetCurSel(int nSelect) {

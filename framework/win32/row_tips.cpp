@@ -42,7 +42,7 @@ std::wstring CutOffText(HWND list, int row) {
   GetClientRect(list, &client);
   const HDC dc = GetDC(list);
   const HGDIOBJ previous =
-      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
   SIZE extent{};
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
   SelectObject(dc, previous);
@@ -154,8 +154,8 @@ void ShowRowUnderMouse(RowTips& tips, HWND list, LPARAM at) {
 }
 
 BOOL CALLBACK AddToListBox(HWND child, LPARAM) {
-  char name[16];
-  if (GetClassNameA(child, name, sizeof name) > 0 && lstrcmpiA(name, "ListBox") == 0) {
+  wchar_t name[16];
+  if (GetClassNameW(child, name, 16) > 0 && lstrcmpiW(name, L"ListBox") == 0) {
     AddRowTips(child);
   }
   return TRUE;

@@ -3,6 +3,7 @@
 #include <ole2.h>
 #include <shellapi.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,7 +114,7 @@ class TargetFactory final : public IClassFactory {
 }  // namespace
 
 namespace fw {
-bool IsComServerFlag(const char* flag) { return lstrcmpiA(flag, "Embedding") == 0; }
+bool IsComServerFlag(const char* flag) { return _stricmp(flag, "Embedding") == 0; }
 }  // namespace fw
 
 BOOL AfxReceiveVerbSelection(const char* pszClsid, std::vector<CString>& names) {

@@ -4,15 +4,15 @@
 
 // No mouse message is dispatched while the handler works, so nothing sets
 // the cursor back before the destructor does.
-CWaitCursor::CWaitCursor() { ::SetCursor(::LoadCursor(nullptr, IDC_WAIT)); }
+CWaitCursor::CWaitCursor() { ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(32514))); }
 
-CWaitCursor::~CWaitCursor() { ::SetCursor(::LoadCursor(nullptr, IDC_ARROW)); }
+CWaitCursor::~CWaitCursor() { ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512))); }
 
 // Only paint messages leave the queue. Any call that reads the queue tells
 // Windows the program is alive, so it is never marked "Not Responding".
 void AfxPumpPaintMessages() {
   MSG message;
-  while (::PeekMessage(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
-    ::DispatchMessage(&message);
+  while (::PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+    ::DispatchMessageW(&message);
   }
 }

@@ -27,7 +27,7 @@ CWinApp::SystemState& CWinApp::System() {
 }
 
 HICON CWinApp::LoadIcon(UINT nIDResource) {
-  const HICON icon = ::LoadIcon(GetModuleHandle(nullptr), MAKEINTRESOURCE(nIDResource));
+  const HICON icon = ::LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(nIDResource));
   if (icon != nullptr) System().icon_ids[icon] = nIDResource;
   return icon;
 }
@@ -60,9 +60,10 @@ namespace fw {
 int RunApplication(int argc, char** argv) {
   // A file on a drive that is not ready fails quietly, without a box.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  char executable[MAX_PATH] = "";
-  GetModuleFileName(nullptr, executable, MAX_PATH);
-  const int result = StartApplication(executable, argc, argv);
+  // Wide, so a folder name outside the ANSI code page reaches the name whole.
+  wchar_t executable[MAX_PATH] = L"";
+  GetModuleFileNameW(nullptr, executable, MAX_PATH);
+  const int result = StartApplication(vornak::Utf8(executable).c_str(), argc, argv);
   LeaveComApartment();
   return result;
 }
@@ -84,7 +85,7 @@ void LeaveComApartment() {
 }  // namespace fw
 
 std::string fw::LoadStringResource(UINT id) {
-  char text[1024];
-  const int length = ::LoadString(GetModuleHandle(nullptr), id, text, sizeof text);
-  return std::string(text, static_cast<std::size_t>(length > 0 ? length : 0));
+  wchar_t text[1024];
+  const int length = ::LoadStringW(GetModuleHandleW(nullptr), id, text, 1024);
+  return vornak::Utf8(std::wstring_view(text, static_cast<std::size_t>(length > 0 ? length : 0)));
 }

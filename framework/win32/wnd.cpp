@@ -5,6 +5,7 @@
 #include "framework/win32/wnd_state.h"
 #include "framework/win32/accessible_name.h"
 #include "framework/win_app.h"
+#include "engine/utf16.h"
 
 CWnd::CWnd() = default;
 
@@ -16,7 +17,7 @@ CWnd::SystemState& CWnd::System() const {
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  return ::SendMessage(m_hWnd, message, wParam, lParam);
+  return ::SendMessageW(m_hWnd, message, wParam, lParam);
 }
 
 // The dialog procedure hands the message back to the dialog manager.
@@ -47,7 +48,7 @@ void CWnd::SetRedraw(BOOL bRedraw) {
   // off the screen's drawing until it is turned back on, before the
   // control redraws its scroll bar.
   if (bRedraw) ::DefWindowProcW(m_hWnd, WM_SETREDRAW, TRUE, 0);
-  ::SendMessage(m_hWnd, WM_SETREDRAW, bRedraw, 0);
+  ::SendMessageW(m_hWnd, WM_SETREDRAW, bRedraw, 0);
   if (!bRedraw) ::DefWindowProcW(m_hWnd, WM_SETREDRAW, FALSE, 0);
 }
 
@@ -57,11 +58,11 @@ BOOL CWnd::IsIconic() const { return ::IsIconic(m_hWnd); }
 
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
   CWinApp* app = AfxGetApp();
-  return ::MessageBox(m_hWnd, text,
-                      caption != nullptr ? caption
-                      : app != nullptr   ? app->m_pszAppName
-                                         : "",
-                      type);
+  const char* const title = caption != nullptr ? caption
+                            : app != nullptr   ? app->m_pszAppName
+                                               : "";
+  return ::MessageBoxW(m_hWnd, vornak::Utf16(text != nullptr ? text : "").c_str(),
+                       vornak::Utf16(title != nullptr ? title : "").c_str(), type);
 }
 
 void CWnd::DragAcceptFiles(BOOL bAccept) { ::DragAcceptFiles(m_hWnd, bAccept); }

@@ -11,7 +11,7 @@ shift
 number=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1024x700x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
 xvfb=$!
-trap '"$wine_server" stop; kill $xvfb 2>/dev/null || true; rm -f "$number"' EXIT
+trap '"$wine_server" stop; kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true; rm -f "$number"' EXIT
 for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.1; done
 [ -s "$number" ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n 1 "$number")"

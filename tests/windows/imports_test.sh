@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # A Windows program of ours must run on a bare Windows: it may import
-# system DLLs only, none of MinGW's or ours.
+# system DLLs only, none of MinGW's or ours. And text crosses into Windows
+# as UTF-16 only: no ANSI (...A) function is imported but the few the
+# runtime and the delay-load helper call with names they spell themselves
+# (a DLL's, an unnamed event's), which never hold a user's text.
 set -euo pipefail
 objdump=$1
 shift
@@ -15,6 +18,13 @@ for program in "$@"; do
       *) echo "$program imports $dll"; status=1 ;;
     esac
   done
+  for function in $("$objdump" -p "$program" |
+                  awk '/^\t[0-9a-f]+\t +[0-9]+ +[A-Za-z_]/ { print $3 }' | grep -E '[a-z0-9]A$' || true); do
+    case "$function" in
+      CreateEventA | CreateSemaphoreA | OutputDebugStringA | GetModuleHandleA | LoadLibraryA) ;;
+      *) echo "$program imports the ANSI $function"; status=1 ;;
+    esac
+  done
 done
-[ $status -eq 0 ] && echo "only system DLLs: $*"
+[ $status -eq 0 ] && echo "only system DLLs, and no ANSI call that carries text: $*"
 exit $status

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Vornak.exe under Wine in a real X window, during a batch of 3,000 files:
+# Vornak.exe under Wine in a real X window, during a batch of 20,000 files:
 # every frame shows the progress report's lines as they come and the queue
 # as it is, with one highlighted row.
 set -euo pipefail
@@ -12,7 +12,9 @@ source "$(dirname "$0")/../support/x_windows.sh"
 source "$(dirname "$0")/../support/batch_frames.sh"
 fail() { echo "FAIL: $*"; cp "$work"/frame*.png "$PWD" 2>/dev/null || true; exit 1; }
 
-make_clips "$work/clips" 3000
+# As many as the Linux test takes: a fast build ends a shorter batch before
+# the first frame.
+make_clips "$work/clips" 20000
 "$wine_run" "$program" "Z:${work//\//\\}\\clips" </dev/null >/dev/null 2>&1 &
 app=$!
 disclaimer=$(window Vornak)
@@ -21,7 +23,7 @@ xdotool key --window "$disclaimer" Return
 main_dialog() { main=$(titled Vornak | grep -vx "$disclaimer" | head -n 1 || true); [ -n "$main" ]; }
 until_true main_dialog || fail "no main dialog within ${X_WAIT:-90} s of confirming the disclaimer"
 sleep 1
-watch_batch "$main" "$work/clips/clip3000.avi" "$work"
+watch_batch "$main" "$work/clips/clip20000.avi" "$work"
 
 xdotool key --window "$main" Escape
 wait $app || fail "Vornak.exe ended with status $?"
