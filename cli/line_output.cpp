@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "cli/console_output.h"
+#include "cli/standard_output.h"
 
 namespace vornak::cli {
 
@@ -30,7 +31,7 @@ bool LineOutput::Flush() {
     errno = 0;
     if (std::fwrite(pending_.data(), 1, pending_.size(), stream_) != pending_.size() ||
         std::fflush(stream_) != 0) {
-      error_ = errno != 0 ? errno : EIO;
+      error_ = LastWriteError();
     }
   }
   pending_.clear();

@@ -18,4 +18,9 @@ bool PrepareStandardStreams();
 // standard error.
 bool CloseStandardStreams(int output_error);
 
+// The errno of a write to a standard stream that just failed. On Windows a
+// pipe whose reader has gone reads EPIPE ("Broken pipe"), which the runtime
+// leaves as EINVAL.
+int LastWriteError();
+
 }  // namespace vornak::cli

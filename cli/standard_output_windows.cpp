@@ -1,4 +1,6 @@
 #include <fcntl.h>
+
+#include <cerrno>
 #include <io.h>
 #include <windows.h>
 
@@ -13,6 +15,12 @@ bool PrepareStandardStreams() {
   // A console, and not NUL, which the runtime calls a terminal too.
   DWORD mode = 0;
   return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))), &mode) != 0;
+}
+
+int LastWriteError() {
+  const DWORD error = GetLastError();
+  if (errno == EINVAL && (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE)) return EPIPE;
+  return errno != 0 ? errno : EIO;
 }
 
 }  // namespace vornak::cli

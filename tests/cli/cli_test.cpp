@@ -85,6 +85,40 @@ TEST_F(CliTest, AFileOthersMayOnlyReadIsLookedAtAndNamedOnlyIfItNeedsAWrite) {
 }
 #endif
 
+#ifdef _WIN32
+// `vornak-repair.exe ... | more` where the reader quits early: the lines
+// that cannot be written are a failure, named as cmd.exe users know it.
+TEST_F(CliTest, AReaderThatClosedThePipeIsABrokenPipe) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE reader = nullptr, writer = nullptr;
+  ASSERT_TRUE(CreatePipe(&reader, &writer, &inherit, 0)) << GetLastError();
+  CloseHandle(reader);
+  const std::string err_path = dir_.File("err.txt");
+  const HANDLE err = InheritableFile(err_path);
+  std::string line = QuoteArgument(VORNAK_REPAIR) + " " + QuoteArgument(one_);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = writer;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      nullptr, &startup, &process);
+  CloseHandle(writer);
+  CloseHandle(err);
+  ASSERT_TRUE(started) << GetLastError();
+  DWORD status = 0;
+  WaitForSingleObject(process.hProcess, INFINITE);
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  EXPECT_EQ(status, 1u);
+  EXPECT_EQ(ReadBytes(err_path), "vornak-repair: write error: Broken pipe\n");
+  EXPECT_EQ(ReadBytes(one_).substr(300, 4), "dvsd");
+}
+#endif
+
 TEST_F(CliTest, CheckPredictsTheRepairAndChangesNothing) {
   const std::string before = ReadBytes(two_);
   const ProgramResult check = Repair({"--check", two_, none_});
