@@ -19,9 +19,24 @@ namespace vornak {
 
 namespace {
 
+// `path` made full, in the form Windows takes verbatim (\\?\C:\...,
+// \\?\UNC\server\share\...); empty if it cannot be made full.
+std::wstring VerbatimPath(const std::wstring& path) {
+  const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return {};
+  std::wstring full(length, L'\0');
+  const DWORD written = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
+  if (written == 0 || written >= length) return {};
+  full.resize(written);
+  if (full.rfind(L"\\\\?\\", 0) == 0 || full.rfind(L"\\\\.\\", 0) == 0) return full;
+  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
 // A folder opened (by path or through its parent), looked at through its
 // handle: a folder, and not a link unless the user named it.
-OpenedFolder AdoptFolder(UniqueHandle folder, std::string path, bool refuse_links) {
+OpenedFolder AdoptFolder(UniqueHandle folder, std::string path, std::wstring verbatim,
+                         bool refuse_links) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(folder.get(), &info)) return {nullptr, ErrnoOf(GetLastError())};
   if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return {nullptr, ENOTDIR};
@@ -31,20 +46,31 @@ OpenedFolder AdoptFolder(UniqueHandle folder, std::string path, bool refuse_link
   auto handle = std::make_unique<PlatformFolder::Handle>();
   handle->folder = std::move(folder);
   handle->path = std::move(path);
+  handle->verbatim = std::move(verbatim);
   handle->identity = IdentityOf(info);
   return {std::make_unique<PlatformFolder>(std::move(handle)), 0};
 }
 
-// A folder by its path: a link to it is followed when `follow` is set.
-OpenedFolder FolderAt(std::string path, bool follow) {
+// A folder by its path (a link to it followed when `follow` is set).
+// `verbatim` is the same path in verbatim form, if known.
+OpenedFolder FolderAt(std::string path, std::wstring verbatim, bool follow) {
+  const std::wstring wide = verbatim.empty() ? Utf16(path) : verbatim;
   const HANDLE opened = CreateFileW(
-      Utf16(path).c_str(), kFolderAccess, kSharing, nullptr, OPEN_EXISTING,
+      wide.c_str(), kFolderAccess, kSharing, nullptr, OPEN_EXISTING,
       FILE_FLAG_BACKUP_SEMANTICS | (follow ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), nullptr);
   if (opened == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     return {nullptr, error == ERROR_DIRECTORY ? ENOTDIR : ErrnoOf(error)};
   }
-  return AdoptFolder(UniqueHandle(opened), std::move(path), false);
+  if (verbatim.empty()) verbatim = VerbatimPath(wide);
+  return AdoptFolder(UniqueHandle(opened), std::move(path), std::move(verbatim), false);
+}
+
+// A folder's verbatim path: no "." or "..", no doubled separator, or
+// Windows takes it for another name.
+std::wstring ChildPath(const std::wstring& verbatim, const std::string& name) {
+  if (verbatim.empty()) return {};
+  return verbatim + (verbatim.back() == L'\\' ? L"" : L"\\") + Utf16(name);
 }
 
 // One record of a listing, as the walk sees it: links and junctions are
@@ -61,7 +87,7 @@ FolderEntry EntryOf(const FILE_DIRECTORY_INFORMATION& record, std::string name) 
 
 }  // namespace
 
-OpenedFolder OpenFolder(const char* path) { return FolderAt(path, true); }
+OpenedFolder OpenFolder(const char* path) { return FolderAt(path, {}, true); }
 
 bool IsFolder(const char* path) {
   const DWORD attributes = GetFileAttributesW(Utf16(path).c_str());
@@ -73,15 +99,20 @@ OpenedFolder OpenSubfolder(const PlatformFolder& parent, const std::string& name
   const HANDLE opened =
       OpenInFolder(parent.handle().folder.get(), name, kFolderAccess, FILE_DIRECTORY_FILE, error);
   if (opened == nullptr) return {nullptr, error};
-  return AdoptFolder(UniqueHandle(opened), JoinPath(parent.handle().path, name), true);
+  return AdoptFolder(UniqueHandle(opened), JoinPath(parent.handle().path, name),
+                     ChildPath(parent.handle().verbatim, name), true);
 }
 
 // Windows opens nothing by ".." through a handle: the parent is opened by
-// its path, and must be the folder the walk came down from.
+// its verbatim path, and must be the folder the walk came down from.
 OpenedFolder OpenParentFolder(const PlatformFolder& child, FileIdentity expected) {
   const std::string parent_path = ParentPath(child.handle().path);
-  if (parent_path.empty()) return {nullptr, ENOENT};
-  OpenedFolder parent = FolderAt(parent_path, false);
+  const std::wstring& verbatim = child.handle().verbatim;
+  const std::size_t last = verbatim.find_last_of(L'\\');
+  if (parent_path.empty() || verbatim.empty() || last == std::wstring::npos) return {nullptr, ENOENT};
+  // A drive's root keeps its backslash: \\?\C: is the volume, not its root.
+  const bool root = last > 0 && verbatim[last - 1] == L':';
+  OpenedFolder parent = FolderAt(parent_path, verbatim.substr(0, root ? last + 1 : last), false);
   if (parent.folder != nullptr && parent.folder->identity() != expected) return {nullptr, 0};
   return parent;
 }

@@ -22,11 +22,14 @@ inline FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
           (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
-// The folder held open (see kFolderAccess in nt_calls.h) and the path it was
-// reached by, for going back up and for messages.
+// The folder held open (see kFolderAccess in nt_calls.h), the path it was
+// reached by, for messages, and the same as a verbatim (\\?\) path for
+// going back up: in that form a folder named com1 or nul is a folder, and
+// no device is opened in its place.
 struct PlatformFolder::Handle {
   UniqueHandle folder;
   std::string path;
+  std::wstring verbatim;
   FileIdentity identity;
 };
 

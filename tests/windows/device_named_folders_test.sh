@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# vornak-repair.exe -r over a tree whose folders bear the names Windows gives
+# devices (com1, lpt1, aux, nul, con, prn): every capture is found, and no
+# device is ever opened, going down or back up. Wine's server does the
+# opens, so it is the one traced.
+#   tests/windows/device_named_folders_test.sh WINE_RUN PROGRAM
+set -euo pipefail
+wine_run=$1 program=$2
+here=$(cd "$(dirname "$wine_run")" && pwd)
+source "$here/wine-programs.sh"
+work=$(mktemp -d)
+trap 'kill ${tracer:-} 2>/dev/null || true; wait ${tracer:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+devices=(aux com1 con lpt1 nul prn)
+for device in "${devices[@]}"; do
+  mkdir -p "$work/tree/$device/inner"
+  printf '%0112dDVSD%0484d' 0 0 >"$work/tree/$device/inner/clip.avi"
+done
+printf '%0112dDVSD%0484d' 0 0 >"$work/tree/zz.avi"  # reached after going back up
+tree="Z:${work//\//\\}\\tree"
+
+"$wine_run" "$program" --version >/dev/null  # the prefix's server runs from here on
+server=""
+prefix=$(readlink -f "$WINEPREFIX")
+for pid in $(pgrep -f wineserver || true); do
+  its=$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | sed -n 's/^WINEPREFIX=//p')
+  [ -n "$its" ] && [ "$(readlink -f "$its")" = "$prefix" ] && { server=$pid; break; }
+done
+[ -n "$server" ] || fail "no Wine server runs for $WINEPREFIX"
+strace -f -e trace=openat,open -o "$work/opens" -p "$server" 2>"$work/strace.err" &
+tracer=$!
+for _ in $(seq 100); do grep -q attached "$work/strace.err" && break; sleep 0.1; done
+grep -q attached "$work/strace.err" || fail "strace did not attach to the server: $(cat "$work/strace.err")"
+
+printed=$("$wine_run" "$program" --check -r "$tree") || fail "exit status $?: $printed"
+kill "$tracer"
+wait "$tracer" 2>/dev/null || true
+tracer=""
+
+expected=""
+for device in "${devices[@]}"; do expected+="Would update 1 DVSD->dvsd in $tree\\$device\\inner\\clip.avi"$'\n'; done
+expected+="Would update 1 DVSD->dvsd in $tree\\zz.avi"
+[ "$printed" = "$expected" ] || fail "printed:"$'\n'"$printed"
+grep -q 'tree/zz.avi' "$work/opens" || fail "the trace shows none of the tree's files opened"
+if grep -E "dosdevices/($(IFS='|'; echo "${devices[*]}"))\"" "$work/opens"; then
+  fail "a device was opened"
+fi
+echo "every capture found, no device opened"
