@@ -230,9 +230,14 @@ TEST_F(CliTest, WildcardsExpandAsCmdUsersExpect) {
   const fs::path tapes = dir_.path() / "tapes";
   fs::create_directories(tapes);
   const std::string image = LabelImage(600, {{112, "DVSD"}});
-  // Backups whose 8.3 short names end in .AVI all the same.
-  for (const char* name : {"Band 1.avi", "Band 2.AVI", "Band 10.avi", "notes.txt",
-                           "Band 1.avi_orig", "Band 3.avi2", "notes.avix"}) {
+  // Backups whose 8.3 short names end in .AVI all the same, beside captures:
+  // "Ελληνικά.avi" and "clipα.avi" are matched letter by letter in
+  // UTF-16, with the system's case rule; "noext" has no extension.
+  const std::string greek = "\xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac.avi";
+  const std::string alpha = "clip\xce\xb1.avi";
+  const std::vector<std::string> captures = {"Band 1.avi", "Band 2.AVI", "Band 10.avi", greek,
+                                             alpha, "noext"};
+  for (const char* name : {"notes.txt", "Band 1.avi_orig", "Band 3.avi2", "notes.avix"}) {
     WriteBytes((tapes / name).string(), image);
   }
   struct Case {
@@ -240,14 +245,18 @@ TEST_F(CliTest, WildcardsExpandAsCmdUsersExpect) {
     std::vector<std::string> repaired;  // in the order reported
   };
   const Case cases[] = {
-      {"tapes\\*.AVI", {"Band 1.avi", "Band 10.avi", "Band 2.AVI"}},
+      {"tapes\\*.AVI", {"Band 1.avi", "Band 10.avi", "Band 2.AVI", alpha, greek}},
       {"tapes\\Band ?.avi", {"Band 1.avi", "Band 2.AVI"}},
+      {"tapes\\clip?.avi", {alpha}},
+      // "ελλ*.AVI", lower case.
+      {"tapes\\\xce\xb5\xce\xbb\xce\xbb*.AVI", {greek}},
+      {"tapes\\*.", {"noext"}},
+      {"tapes\\no*.*", {"noext", "notes.avix", "notes.txt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);
-    for (const char* name : {"Band 1.avi", "Band 2.AVI", "Band 10.avi"}) {
-      WriteBytes((tapes / name).string(), image);
-    }
+    for (const std::string& name : captures) WriteBytes(tapes.string() + "\\" + name, image);
+    for (const char* name : {"notes.txt", "notes.avix"}) WriteBytes((tapes / name).string(), image);
     const ProgramResult run = Repair({"--check", c.pattern}, dir_.path().string());
     std::string expected;
     for (const std::string& name : c.repaired) {
