@@ -207,7 +207,8 @@ TEST_F(CliTest, DoubleDashEndsOptionsAndNamesKeepTheirBytes) {
 #ifdef _WIN32
   const std::string odd = "tape back-quote`.avi";
 #else
-  const std::string odd = "tape-\xff\xe9 back\\slash.avi";  // not UTF-8
+  // Not UTF-8: Latin-1 bytes, and a surrogate's code point.
+  const std::string odd = "tape-\xff\xe9 back\\slash\xed\xa0\x80.avi";
 #endif
   WriteBytes(dir_.File(dash), LabelImage(600, {{112, "DVSD"}}));
   WriteBytes(dir_.File(odd), LabelImage(600, {{112, "DVSD"}}));
@@ -218,7 +219,7 @@ TEST_F(CliTest, DoubleDashEndsOptionsAndNamesKeepTheirBytes) {
 #else
   // Bytes that are no character are escaped, so the line pastes back into
   // a shell as exactly this name, as `ls` shows it.
-  const std::string shown = "$'tape-\\377\\351 back\\\\slash.avi'";
+  const std::string shown = "$'tape-\\377\\351 back\\\\slash\\355\\240\\200.avi'";
   EXPECT_EQ(run.out, Updated(1, dash) + Updated(1, shown));
   EXPECT_EQ(RunProgram({"/bin/bash", "-c", "printf %s " + shown}).out, odd);
 #endif
