@@ -9,6 +9,7 @@
 
 #include "engine/utf16.h"
 #include "framework/win32/centre.h"
+#include "framework/win32/classic_dialog_result.h"
 #include "framework/win32/com_apartment.h"
 #include "framework/win32/item_file_dialog.h"
 #include "framework/wnd.h"
@@ -109,9 +110,6 @@ INT_PTR CFileDialog::DoModal() {
     result_.clear();
     return IDCANCEL;
   }
-  // The result ends at its first pair of NULs.
-  std::size_t end = 0;
-  while (end + 1 < chosen.size() && !(chosen[end] == L'\0' && chosen[end + 1] == L'\0')) ++end;
-  StoreResult(vornak::Utf8(std::wstring_view(chosen).substr(0, end + 2)));
+  StoreResult(vornak::Utf8(fw::ClassicDialogResult(chosen, request.nFileOffset)));
   return IDOK;
 }

@@ -24,7 +24,8 @@ struct TaskMemFree {
 
 // The dialog takes no hook: it is centred as it is first activated. A
 // window property marks it done, so a later activation leaves it where
-// the user moved it.
+// the user moved it; it goes with the window, as the system wants of
+// every property a program adds (its name is a global atom).
 constexpr wchar_t kCentredProperty[] = L"Vornak.Centred";
 
 LRESULT CALLBACK CentreOnActivation(int code, WPARAM wParam, LPARAM lParam) {
@@ -34,6 +35,8 @@ LRESULT CALLBACK CentreOnActivation(int code, WPARAM wParam, LPARAM lParam) {
       SetPropW(window, kCentredProperty, window);
       CentreOverOwner(window);
     }
+  } else if (code == HCBT_DESTROYWND) {
+    RemovePropW(reinterpret_cast<HWND>(wParam), kCentredProperty);
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/win32/classic_dialog_result.h"
 #include "support/temp_dir.h"
 #include "window_script.h"
 
@@ -29,8 +30,10 @@ constexpr int kLookInBox = 0x471;
 
 // Opens the dialog in `folder`, types `typed` where the focus is (the name
 // field) and presses OK, or cancels if `typed` is empty.
+// `initial` is the name the program's buffer holds as the dialog opens.
 Chosen TypeIntoTheSystemDialog(const std::string& folder, const std::string& typed,
-                               DWORD buffer_length, BOOL vista_style) {
+                               DWORD buffer_length, BOOL vista_style,
+                               const std::string& initial = "") {
   Chosen chosen;
   WindowScript script({[&](HWND top) {
     const HWND focus = GetFocus();
@@ -49,7 +52,7 @@ Chosen TypeIntoTheSystemDialog(const std::string& folder, const std::string& typ
   chosen.buffer.assign(buffer_length + 4, 'G');
   dialog.m_ofn.lpstrFile = chosen.buffer.data();
   dialog.m_ofn.nMaxFile = buffer_length;
-  dialog.m_ofn.lpstrFile[0] = '\0';
+  std::memcpy(dialog.m_ofn.lpstrFile, initial.c_str(), initial.size() + 1);
   dialog.m_ofn.lpstrInitialDir = folder.c_str();
   std::size_t left = 0;
   chosen.result = script.Play([&] { return dialog.DoModal(); }, left);
@@ -94,6 +97,41 @@ TEST(Win32FileDialog, WalksWhatWasTypedAsFullPaths) {
         }
       }
     }
+  }
+}
+
+// The dialog writes one chosen file with a single NUL after it: what is
+// left of a longer initial name behind that is no second file.
+TEST(Win32FileDialog, ALongerInitialNameLeavesNothingBehindTheChoice) {
+  TempDir dir;
+  WriteBytes(dir.File("tape.avi"), "");
+  const std::string initial = "a-name-that-is-longer-than-any-path-the-dialog-writes-back-"
+                              "over-it-in-the-same-buffer-of-the-program.avi";
+  for (const BOOL vista_style : {TRUE, FALSE}) {
+    SCOPED_TRACE(vista_style ? "current dialog" : "classic dialog");
+    const Chosen chosen =
+        TypeIntoTheSystemDialog(dir.path().string(), "tape.avi", 1024, vista_style, initial);
+    EXPECT_EQ(chosen.result, IDOK);
+    EXPECT_EQ(chosen.walked, std::vector<std::string>{dir.File("tape.avi")});
+  }
+}
+
+// The same, as Windows leaves the buffer: one path and a single NUL over
+// the start of a longer initial name, or a folder and names.
+TEST(Win32FileDialog, TheClassicResultEndsWhereTheDialogEndedIt) {
+  using namespace std::string_literals;
+  struct Case {
+    std::wstring buffer;
+    WORD file_offset;
+    std::wstring result;
+  };
+  const Case cases[] = {
+      {L"C:\\t\\a.avi\0name-left-over.avi\0\0"s, 5, L"C:\\t\\a.avi\0\0"s},
+      {L"C:\\t\0a.avi\0b.avi\0\0left\0\0"s, 5, L"C:\\t\0a.avi\0b.avi\0\0"s},
+      {L"C:\\a.avi\0\0"s, 3, L"C:\\a.avi\0\0"s},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fw::ClassicDialogResult(c.buffer, c.file_offset), c.result);
   }
 }
 
