@@ -2,6 +2,7 @@
 
 #include <objbase.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -60,6 +61,10 @@ namespace fw {
 int RunApplication(int argc, char** argv) {
   // A file on a drive that is not ready fails quietly, without a box.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  // What the program writes to standard output (a dot per label repaired)
+  // leaves in blocks, as it does from a Linux terminal's line buffer: the
+  // runtime would otherwise ask the console's mode at every character.
+  std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
   // Wide, so a folder name outside the ANSI code page reaches the name whole.
   wchar_t executable[MAX_PATH] = L"";
   GetModuleFileNameW(nullptr, executable, MAX_PATH);
