@@ -1,13 +1,17 @@
 #include "ui/repair_app.h"
 
+#include <string>
+
 #include "build_settings.h"
 #include "ui/repair_command_line.h"
 #include "ui/repair_dialog.h"
 
 namespace {
 
-const char kUsage[] =
-    "Usage: vornak [OPTION]... [FILE|FOLDER]...\n"
+// `name` is the program's own (vornak, Vornak on Windows).
+std::string Usage(const std::string& name) {
+  return "Usage: " + name +
+         " [OPTION]... [FILE|FOLDER]...\n"
     "Opens Vornak's repair dialog with each FILE, and the AVI files below each\n"
     "FOLDER (*.avi, any case), queued as if chosen with \"Select AVI's\".\n"
     "\n"
@@ -16,9 +20,12 @@ const char kUsage[] =
     "      --         take every argument after it as a file, even one that\n"
     "                   begins with a dash\n"
     "\n"
-    "For terminals and scripts: vornak-repair --help\n";
+         "For terminals and scripts: vornak-repair --help\n";
+}
 
-const char kVersion[] = "vornak " VORNAK_VERSION "\n" VORNAK_VERSION_NOTICE;
+std::string Version(const std::string& name) {
+  return name + " " VORNAK_VERSION "\n" VORNAK_VERSION_NOTICE;
+}
 
 }  // namespace
 
@@ -36,14 +43,15 @@ BOOL CRepairApp::InitInstance() {
   ParseCommandLine(cmdInfo);
   switch (cmdInfo.m_action) {
     case CRepairCommandLineInfo::Action::kHelp:
-      fw::ShowCommandLineText(kUsage, false);
+      fw::ShowCommandLineText(Usage(m_pszAppName), false);
       return FALSE;
     case CRepairCommandLineInfo::Action::kVersion:
-      fw::ShowCommandLineText(kVersion, false);
+      fw::ShowCommandLineText(Version(m_pszAppName), false);
       return FALSE;
     case CRepairCommandLineInfo::Action::kUsageError:
-      fw::ShowCommandLineText("vornak: unrecognized option '" + cmdInfo.m_badOption +
-                                  "'\nTry 'vornak --help' for more information.\n",
+      fw::ShowCommandLineText(std::string(m_pszAppName) + ": unrecognized option '" +
+                                  cmdInfo.m_badOption + "'\nTry '" + m_pszAppName +
+                                  " --help' for more information.\n",
                               true);
       m_exitCode = 2;
       return FALSE;

@@ -10,6 +10,7 @@
 #include "framework/cstring.h"
 #include "framework/string_resource.h"
 #include "framework/win32/com_apartment.h"
+#include "framework/win32/message_box_text.h"
 
 // The program runs as one modal dialog; there is no loop of our own.
 int CWinApp::Run() { return ExitInstance(); }
@@ -36,7 +37,7 @@ HICON CWinApp::LoadIcon(UINT nIDResource) {
 void fw::ShowCommandLineText(const std::string& text, bool error) {
   CWinApp* app = AfxGetApp();
   const std::string title = app != nullptr && app->m_pszAppName != nullptr ? app->m_pszAppName : "";
-  MessageBoxW(nullptr, vornak::Utf16(text).c_str(), vornak::Utf16(title).c_str(),
+  MessageBoxW(nullptr, vornak::Utf16(fw::MessageBoxText(text)).c_str(), vornak::Utf16(title).c_str(),
               MB_OK | (error ? MB_ICONWARNING : MB_ICONINFORMATION));
 }
 

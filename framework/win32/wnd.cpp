@@ -4,6 +4,7 @@
 #include "framework/menu.h"
 #include "framework/win32/wnd_state.h"
 #include "framework/win32/accessible_name.h"
+#include "framework/win32/message_box_text.h"
 #include "framework/win_app.h"
 #include "engine/utf16.h"
 
@@ -61,7 +62,8 @@ int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
   const char* const title = caption != nullptr ? caption
                             : app != nullptr   ? app->m_pszAppName
                                                : "";
-  return ::MessageBoxW(m_hWnd, vornak::Utf16(text != nullptr ? text : "").c_str(),
+  // The box wraps the text itself: breaks made for a terminal's width go.
+  return ::MessageBoxW(m_hWnd, vornak::Utf16(fw::MessageBoxText(text != nullptr ? text : "")).c_str(),
                        vornak::Utf16(title != nullptr ? title : "").c_str(), type);
 }
 
