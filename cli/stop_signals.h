@@ -15,8 +15,9 @@ void CatchStopSignals();
 int StopSignal();
 
 // Dies of the stop signal received, as the shell around it expects (a
-// loop over files then stops too); returns 128+N where a process cannot
-// die of a signal (Windows).
+// loop over files then stops too). On Windows, where a process cannot die
+// of a signal, returns the status Windows ends a program with on a console
+// event (STATUS_CONTROL_C_EXIT).
 int DieOfStopSignal();
 
 }  // namespace vornak::cli

@@ -37,6 +37,9 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
 
 void CatchStopSignals() { SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
 
-int DieOfStopSignal() { return 128 + StopSignal(); }
+// What Windows' own handler ends a console program with for every console
+// event (cmd.exe shows -1073741510), so a script tells a stopped run the
+// same way whichever program it ran.
+int DieOfStopSignal() { return static_cast<int>(0xC000013AL); }  // STATUS_CONTROL_C_EXIT
 
 }  // namespace vornak::cli
