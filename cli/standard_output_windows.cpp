@@ -1,8 +1,8 @@
 #include <fcntl.h>
-
-#include <cerrno>
 #include <io.h>
 #include <windows.h>
+
+#include <cerrno>
 
 #include "cli/standard_output.h"
 

@@ -33,9 +33,8 @@ bool MatchesPlainly(std::wstring_view name, std::wstring_view pattern) {
     if (p < pattern.size() && pattern[p] == L'*') {
       star = p++;
       resume = n;
-    } else if (p < pattern.size() &&
-               (pattern[p] == L'?' ||
-                RtlUpcaseUnicodeChar(pattern[p]) == RtlUpcaseUnicodeChar(name[n]))) {
+    } else if (p < pattern.size() && (pattern[p] == L'?' || RtlUpcaseUnicodeChar(pattern[p]) ==
+                                                                RtlUpcaseUnicodeChar(name[n]))) {
       ++p;
       ++n;
     } else if (star != std::wstring_view::npos) {

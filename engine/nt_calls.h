@@ -26,8 +26,9 @@ extern "C" NTSTATUS NTAPI NtReadFile(HANDLE file, HANDLE event, PIO_APC_ROUTINE 
                                      PVOID apc_context, PIO_STATUS_BLOCK status, PVOID buffer,
                                      ULONG length, PLARGE_INTEGER offset, PULONG key);
 extern "C" NTSTATUS NTAPI NtWriteFile(HANDLE file, HANDLE event, PIO_APC_ROUTINE apc,
-                                      PVOID apc_context, PIO_STATUS_BLOCK status, const void* buffer,
-                                      ULONG length, PLARGE_INTEGER offset, PULONG key);
+                                      PVOID apc_context, PIO_STATUS_BLOCK status,
+                                      const void* buffer, ULONG length, PLARGE_INTEGER offset,
+                                      PULONG key);
 
 // STATUS_END_OF_FILE: a read began at or past the end.
 inline constexpr NTSTATUS kStatusEndOfFile = static_cast<NTSTATUS>(0xC0000011L);

@@ -147,8 +147,8 @@ int PlatformFile::WriteAt(std::int64_t offset, const char* bytes, std::size_t si
   LARGE_INTEGER at;
   at.QuadPart = offset;
   IO_STATUS_BLOCK status_block{};
-  const NTSTATUS status = NtWriteFile(handle_->file.get(), nullptr, nullptr, nullptr,
-                                      &status_block, bytes, static_cast<ULONG>(size), &at, nullptr);
+  const NTSTATUS status = NtWriteFile(handle_->file.get(), nullptr, nullptr, nullptr, &status_block,
+                                      bytes, static_cast<ULONG>(size), &at, nullptr);
   if (status < 0) return ErrnoOfStatus(status);
   return status_block.Information == size ? 0 : EIO;
 }

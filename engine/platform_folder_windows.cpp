@@ -109,7 +109,8 @@ OpenedFolder OpenParentFolder(const PlatformFolder& child, FileIdentity expected
   const std::string parent_path = ParentPath(child.handle().path);
   const std::wstring& verbatim = child.handle().verbatim;
   const std::size_t last = verbatim.find_last_of(L'\\');
-  if (parent_path.empty() || verbatim.empty() || last == std::wstring::npos) return {nullptr, ENOENT};
+  if (parent_path.empty() || verbatim.empty() || last == std::wstring::npos)
+    return {nullptr, ENOENT};
   // A drive's root keeps its backslash: \\?\C: is the volume, not its root.
   const bool root = last > 0 && verbatim[last - 1] == L':';
   OpenedFolder parent = FolderAt(parent_path, verbatim.substr(0, root ? last + 1 : last), false);

@@ -24,12 +24,15 @@ inline std::wstring Utf16(std::string_view utf8) {
   wide.reserve(utf8.size());
   for (std::size_t at = 0; at < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[at]);
-    const std::size_t length = lead < 0x80                   ? 1
+    const std::size_t length = lead < 0x80                    ? 1
                                : lead >= 0xC2 && lead <= 0xDF ? 2
                                : lead >= 0xE0 && lead <= 0xEF ? 3
                                : lead >= 0xF0 && lead <= 0xF4 ? 4
                                                               : 0;
-    char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    char32_t code = length == 1   ? lead
+                    : length == 2 ? lead & 0x1F
+                    : length == 3 ? lead & 0x0F
+                                  : lead & 0x07;
     bool whole = length != 0 && at + length <= utf8.size();
     for (std::size_t i = 1; whole && i < length; ++i) {
       const auto next = static_cast<unsigned char>(utf8[at + i]);
@@ -37,7 +40,8 @@ inline std::wstring Utf16(std::string_view utf8) {
       code = (code << 6) | (next & 0x3F);
     }
     // No overlong form, nothing past U+10FFFF.
-    whole = whole && !(length == 3 && code < 0x800) && !(length == 4 && (code < 0x10000 || code > 0x10FFFF));
+    whole = whole && !(length == 3 && code < 0x800) &&
+            !(length == 4 && (code < 0x10000 || code > 0x10FFFF));
     if (!whole) {
       wide += L'\xFFFD';
       ++at;

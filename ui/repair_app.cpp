@@ -12,14 +12,14 @@ namespace {
 std::string Usage(const std::string& name) {
   return "Usage: " + name +
          " [OPTION]... [FILE|FOLDER]...\n"
-    "Opens Vornak's repair dialog with each FILE, and the AVI files below each\n"
-    "FOLDER (*.avi, any case), queued as if chosen with \"Select AVI's\".\n"
-    "\n"
-    "  -h, --help     show this help and exit\n"
-    "      --version  show the version and exit\n"
-    "      --         take every argument after it as a file, even one that\n"
-    "                   begins with a dash\n"
-    "\n"
+         "Opens Vornak's repair dialog with each FILE, and the AVI files below each\n"
+         "FOLDER (*.avi, any case), queued as if chosen with \"Select AVI's\".\n"
+         "\n"
+         "  -h, --help     show this help and exit\n"
+         "      --version  show the version and exit\n"
+         "      --         take every argument after it as a file, even one that\n"
+         "                   begins with a dash\n"
+         "\n"
          "For terminals and scripts: vornak-repair --help\n";
 }
 

@@ -22,9 +22,9 @@ struct Lists {
 };
 
 void Repair(const std::wstring& path, std::vector<char>& bytes) {
-  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   DWORD read = 0;
   ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
@@ -94,11 +94,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR command_line, int) {
   const HWND window = CreateWindowW(L"GuiFloor", L"GUI floor", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                     100, 100, 640, 480, nullptr, nullptr, instance, nullptr);
   const DWORD list_style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY;
-  const Lists lists{
-      CreateWindowW(L"LISTBOX", nullptr, list_style | LBS_SORT, 10, 10, 600, 200, window,
-                    nullptr, instance, nullptr),
-      CreateWindowW(L"LISTBOX", nullptr, list_style | LBS_SORT, 10, 220, 600, 200, window,
-                    nullptr, instance, nullptr)};
+  const Lists lists{CreateWindowW(L"LISTBOX", nullptr, list_style | LBS_SORT, 10, 10, 600, 200,
+                                  window, nullptr, instance, nullptr),
+                    CreateWindowW(L"LISTBOX", nullptr, list_style | LBS_SORT, 10, 220, 600, 200,
+                                  window, nullptr, instance, nullptr)};
   WIN32_FIND_DATAW found;
   const HANDLE listing = FindFirstFileW((folder + L"\\*.avi").c_str(), &found);
   if (listing != INVALID_HANDLE_VALUE) {

@@ -12,7 +12,7 @@ void CentreOverOwner(HWND dialog) {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromWindow(owner != nullptr ? owner : dialog, MONITOR_DEFAULTTOPRIMARY),
-                 &monitor);
+                  &monitor);
   const RECT area = monitor.rcWork;
   RECT around = area;
   if (owner != nullptr && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &around);

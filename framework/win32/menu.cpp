@@ -7,7 +7,8 @@
 
 BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem) {
   // A separator, a bitmap or an owner-drawn item carries no text.
-  const bool text = (nFlags & (MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW)) == 0 && lpszNewItem != nullptr;
+  const bool text =
+      (nFlags & (MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW)) == 0 && lpszNewItem != nullptr;
   const std::wstring item = text ? vornak::Utf16(lpszNewItem) : std::wstring();
   return ::AppendMenuW(m_hMenu, nFlags, nIDNewItem, text ? item.c_str() : nullptr);
 }

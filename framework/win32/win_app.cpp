@@ -37,8 +37,8 @@ HICON CWinApp::LoadIcon(UINT nIDResource) {
 void fw::ShowCommandLineText(const std::string& text, bool error) {
   CWinApp* app = AfxGetApp();
   const std::string title = app != nullptr && app->m_pszAppName != nullptr ? app->m_pszAppName : "";
-  MessageBoxW(nullptr, vornak::Utf16(fw::MessageBoxText(text)).c_str(), vornak::Utf16(title).c_str(),
-              MB_OK | (error ? MB_ICONWARNING : MB_ICONINFORMATION));
+  MessageBoxW(nullptr, vornak::Utf16(fw::MessageBoxText(text)).c_str(),
+              vornak::Utf16(title).c_str(), MB_OK | (error ? MB_ICONWARNING : MB_ICONINFORMATION));
 }
 
 HICON fw::IconAtSize(HICON icon, BOOL big) {

@@ -1,12 +1,12 @@
 #include "framework/wnd.h"
 
+#include "engine/utf16.h"
 #include "framework/dialog.h"
 #include "framework/menu.h"
-#include "framework/win32/wnd_state.h"
 #include "framework/win32/accessible_name.h"
 #include "framework/win32/message_box_text.h"
+#include "framework/win32/wnd_state.h"
 #include "framework/win_app.h"
-#include "engine/utf16.h"
 
 CWnd::CWnd() = default;
 
@@ -59,11 +59,10 @@ BOOL CWnd::IsIconic() const { return ::IsIconic(m_hWnd); }
 
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
   CWinApp* app = AfxGetApp();
-  const char* const title = caption != nullptr ? caption
-                            : app != nullptr   ? app->m_pszAppName
-                                               : "";
+  const char* const title = caption != nullptr ? caption : app != nullptr ? app->m_pszAppName : "";
   // The box wraps the text itself: breaks made for a terminal's width go.
-  return ::MessageBoxW(m_hWnd, vornak::Utf16(fw::MessageBoxText(text != nullptr ? text : "")).c_str(),
+  return ::MessageBoxW(m_hWnd,
+                       vornak::Utf16(fw::MessageBoxText(text != nullptr ? text : "")).c_str(),
                        vornak::Utf16(title != nullptr ? title : "").c_str(), type);
 }
 

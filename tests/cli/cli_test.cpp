@@ -75,7 +75,7 @@ TEST_F(CliTest, AFileOthersMayOnlyReadIsLookedAtAndNamedOnlyIfItNeedsAWrite) {
     for (HANDLE handle : held) CloseHandle(handle);
     EXPECT_EQ(run.exit_status, 1);
     const std::string one_line = (options.front() == "--check" ? "Would update 1 DVSD->dvsd in "
-                                                                 : "Updated 1 DVSD->dvsd in ") +
+                                                               : "Updated 1 DVSD->dvsd in ") +
                                  one_ + "\n";
     EXPECT_EQ(run.out, walk ? one_line : "");
     EXPECT_EQ(run.err, "vornak-repair: " + two_ + ": another program holds it\n");
@@ -93,28 +93,9 @@ TEST_F(CliTest, AReaderThatClosedThePipeIsABrokenPipe) {
   HANDLE reader = nullptr, writer = nullptr;
   ASSERT_TRUE(CreatePipe(&reader, &writer, &inherit, 0)) << GetLastError();
   CloseHandle(reader);
-  const std::string err_path = dir_.File("err.txt");
-  const HANDLE err = InheritableFile(err_path);
-  std::string line = QuoteArgument(VORNAK_REPAIR) + " " + QuoteArgument(one_);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = writer;
-  startup.hStdError = err;
-  PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                      nullptr, &startup, &process);
-  CloseHandle(writer);
-  CloseHandle(err);
-  ASSERT_TRUE(started) << GetLastError();
-  DWORD status = 0;
-  WaitForSingleObject(process.hProcess, INFINITE);
-  GetExitCodeProcess(process.hProcess, &status);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  EXPECT_EQ(status, 1u);
-  EXPECT_EQ(ReadBytes(err_path), "vornak-repair: write error: Broken pipe\n");
+  const ProgramResult run = RunProgram({VORNAK_REPAIR, one_}, "", writer);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err, "vornak-repair: write error: Broken pipe\n");
   EXPECT_EQ(ReadBytes(one_).substr(300, 4), "dvsd");
 }
 #endif
@@ -236,8 +217,8 @@ TEST_F(CliTest, WildcardsExpandAsCmdUsersExpect) {
   // UTF-16, with the system's case rule; "noext" has no extension.
   const std::string greek = "\xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac.avi";
   const std::string alpha = "clip\xce\xb1.avi";
-  const std::vector<std::string> captures = {"Band 1.avi", "Band 2.AVI", "Band 10.avi", greek,
-                                             alpha, "noext"};
+  const std::vector<std::string> captures = {"Band 1.avi", "Band 2.AVI", "Band 10.avi",
+                                             greek,        alpha,        "noext"};
   for (const char* name : {"notes.txt", "Band 1.avi_orig", "Band 3.avi2", "notes.avix"}) {
     WriteBytes((tapes / name).string(), image);
   }

@@ -41,12 +41,16 @@ inline HANDLE InheritableFile(const std::string& path) {
   return file;
 }
 
+// With `standard_output` (an inheritable handle, which this closes), the
+// program writes there, and `out` stays empty.
 inline ProgramResult RunProgram(const std::vector<std::string>& argv,
-                                const std::string& directory = "") {
+                                const std::string& directory = "",
+                                HANDLE standard_output = nullptr) {
   ProgramResult result;
   TempDir dir;
   const std::string out_path = dir.File("out"), err_path = dir.File("err");
-  HANDLE out = InheritableFile(out_path), err = InheritableFile(err_path);
+  HANDLE out = standard_output != nullptr ? standard_output : InheritableFile(out_path);
+  HANDLE err = InheritableFile(err_path);
   std::string line;
   for (const std::string& arg : argv) line += (line.empty() ? "" : " ") + QuoteArgument(arg);
   STARTUPINFOA startup{};
@@ -71,7 +75,7 @@ inline ProgramResult RunProgram(const std::vector<std::string>& argv,
   CloseHandle(process.hProcess);
   if (!waited) SetupFailed("cannot wait for " + line);
   result.exit_status = static_cast<int>(status);
-  result.out = ReadBytes(out_path);
+  if (standard_output == nullptr) result.out = ReadBytes(out_path);
   result.err = ReadBytes(err_path);
   return result;
 }

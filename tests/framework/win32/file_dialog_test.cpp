@@ -105,8 +105,9 @@ TEST(Win32FileDialog, WalksWhatWasTypedAsFullPaths) {
 TEST(Win32FileDialog, ALongerInitialNameLeavesNothingBehindTheChoice) {
   TempDir dir;
   WriteBytes(dir.File("tape.avi"), "");
-  const std::string initial = "a-name-that-is-longer-than-any-path-the-dialog-writes-back-"
-                              "over-it-in-the-same-buffer-of-the-program.avi";
+  const std::string initial =
+      "a-name-that-is-longer-than-any-path-the-dialog-writes-back-"
+      "over-it-in-the-same-buffer-of-the-program.avi";
   for (const BOOL vista_style : {TRUE, FALSE}) {
     SCOPED_TRACE(vista_style ? "current dialog" : "classic dialog");
     const Chosen chosen =

@@ -12,26 +12,24 @@ namespace {
 
 TEST(Win32MessageBoxText, TerminalLinesBecomeParagraphsAndAList) {
   const std::string usage =
-      "Usage: Vornak [OPTION]... [FILE|FOLDER]...\n"
-      "Opens Vornak's repair dialog with each FILE, and the AVI files below each\n"
-      "FOLDER (*.avi, any case), queued as if chosen with \"Select AVI's\".\n"
+      "Usage: tool [OPTION]... FILE...\n"
+      "Does what a tool does to each FILE, and says so in a line that is long\n"
+      "enough (as a terminal's 80 columns go) to be broken in two.\n"
       "\n"
-      "  -h, --help     show this help and exit\n"
-      "      --version  show the version and exit\n"
+      "  -q, --quiet    say nothing\n"
       "      --         take every argument after it as a file, even one that\n"
       "                   begins with a dash\n"
       "\n"
-      "For terminals and scripts: vornak-repair --help\n";
+      "More: tool --help\n";
   EXPECT_EQ(fw::MessageBoxText(usage),
-            "Usage: Vornak [OPTION]... [FILE|FOLDER]...\n"
-            "Opens Vornak's repair dialog with each FILE, and the AVI files below each "
-            "FOLDER (*.avi, any case), queued as if chosen with \"Select AVI's\".\n"
+            "Usage: tool [OPTION]... FILE...\n"
+            "Does what a tool does to each FILE, and says so in a line that is long "
+            "enough (as a terminal's 80 columns go) to be broken in two.\n"
             "\n"
-            "-h, --help: show this help and exit\n"
-            "--version: show the version and exit\n"
+            "-q, --quiet: say nothing\n"
             "--: take every argument after it as a file, even one that begins with a dash\n"
             "\n"
-            "For terminals and scripts: vornak-repair --help");
+            "More: tool --help");
 
   const std::string version =
       "Vornak 1.0\nCopyright (C) 2026 Someone\nLicense: MIT <https://x>.\nThis is free software.\n";
