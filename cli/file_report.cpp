@@ -22,13 +22,17 @@ std::string FileReport::Reason(const RepairOutcome& outcome) const {
     case RepairStatus::kNotRegularFile:
       return reason.empty() ? "not a regular file" : reason;
     case RepairStatus::kChanged:
-      return "changed while it was being opened; left alone";
+      return outcome.error == ESTALE ? "changed while it was being repaired; left alone"
+                                     : "changed while it was being opened; left alone";
     case RepairStatus::kThroughLink:
       return "reached through a symbolic link, which -r does not follow";
     case RepairStatus::kNotDiskFile:
       return "not a file on a disk (its size reads 0, yet it holds bytes)";
     case RepairStatus::kPseudoFile:
       return "not a file on a disk (a kernel pseudo file system: a write would replace its value)";
+    case RepairStatus::kNoSafeReopen:
+      return "not opened: without /proc only its file handle reaches this very file, and that "
+             "failed: " + known + " (mount /proc, or run as root)";
     case RepairStatus::kReadFailed:
       return "read error: " + known + (outcome.labels_rewritten > 0 ? " after " + labels : "");
     case RepairStatus::kWriteFailed:

@@ -34,6 +34,9 @@ RepairOutcome FailedOpenOutcome(const OpenedFile& opened) {
     case OpenFailure::kPseudoFile:
       outcome.status = RepairStatus::kPseudoFile;
       break;
+    case OpenFailure::kNoSafeReopen:
+      outcome.status = RepairStatus::kNoSafeReopen;
+      break;
     case OpenFailure::kNone:
     case OpenFailure::kCannotOpen:
       outcome.status = RepairStatus::kOpenFailed;
@@ -56,7 +59,11 @@ RepairOutcome ScanOutcome(const FileWindow& window, ScanStep last_step) {
   outcome.error = window.error();
   if (window.not_writable()) {
     // As a file that could not be opened for update ever was.
-    outcome.status = window.error() == EBUSY ? RepairStatus::kInUse : RepairStatus::kOpenFailed;
+    // ESTALE: the file was removed or renamed over before its reopen for
+    // writing, which reaches that very file or nothing.
+    outcome.status = window.error() == EBUSY    ? RepairStatus::kInUse
+                     : window.error() == ESTALE ? RepairStatus::kChanged
+                                                : RepairStatus::kOpenFailed;
   } else if (last_step == ScanStep::kReadFailed) {
     outcome.status = window.not_disk_file() ? RepairStatus::kNotDiskFile : RepairStatus::kReadFailed;
   } else if (last_step == ScanStep::kWriteFailed) {

@@ -16,10 +16,12 @@ enum class RepairStatus {
   kOpenFailed,      // could not be opened, or not for writing a label found (see error)
   kInUse,           // another program holds it and lets nobody write it
   kNotRegularFile,  // a directory, FIFO, socket or device; left unopened
-  kChanged,         // swapped for another file while it was being opened
+  kChanged,         // swapped for another file while it was being opened, or
+                    // (error ESTALE) before it could be written
   kThroughLink,     // below a walked folder, reached through a symbolic link
   kNotDiskFile,     // its size read 0 yet it yielded bytes (/proc, /sys)
   kPseudoFile,      // on a kernel pseudo file system (procfs, sysfs...); left unopened
+  kNoSafeReopen,    // no /proc, and no other way to reopen that very file (see error)
   kReadFailed,      // a read failed; labels before it may have been rewritten
   kWriteFailed,     // a write failed (see error)
   kFlushFailed      // the labels were written, but the flush to storage or

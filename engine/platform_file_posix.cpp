@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform_file.h"
 #include "engine/posix_descriptor.h"
@@ -29,12 +30,13 @@ FileIdentity IdentityOf(const struct stat& info) {
   return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
-// Where the file came from, kept only where /proc is missing and a reopen
-// has to go by name again.
-struct NamedPlace {
-  Descriptor folder;  // invalid: `name` is taken as it stands
-  std::string name;
-  bool follow_links = true;
+// A file handle (name_to_handle_at's struct file_handle), kept only where
+// /proc is missing: open_by_handle_at opens that very inode again, however
+// its name changed, where a reopen by name could open a FIFO or a device
+// renamed over it, and run its driver, before any check.
+struct InodeHandle {
+  std::vector<unsigned char> bytes;
+  file_handle* get() { return reinterpret_cast<file_handle*>(bytes.data()); }
 };
 
 }  // namespace
@@ -43,7 +45,7 @@ struct PlatformFile::Handle {
   Descriptor fd;  // for reading, or for both once OpenForWriting succeeded
   bool writable = false;
   struct stat opened {};  // identity, size and times as opened
-  std::unique_ptr<NamedPlace> place;
+  std::unique_ptr<InodeHandle> inode;  // set where /proc is missing
 };
 
 struct PlatformFolder::Handle {
@@ -107,22 +109,21 @@ Descriptor ReopenThroughProc(int fd, int flags) {
   return Descriptor(::open(ProcLink(fd).path, flags | O_NOCTTY | O_CLOEXEC));
 }
 
-// Without /proc: by name again, still non-blocking and without a
-// controlling terminal, and only if it is still the file looked at.
-// Fails with ESTALE when the name now holds something else.
-Descriptor ReopenByName(const NamedPlace& place, int flags, const struct stat& expected) {
-  const int at = place.folder.valid() ? place.folder.get() : AT_FDCWD;
-  Descriptor fd(
-      ::openat(at, place.name.c_str(),
-               flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (place.follow_links ? 0 : O_NOFOLLOW)));
-  if (!fd.valid()) return fd;
-  struct stat now {};
-  if (::fstat(fd.get(), &now) != 0) return Descriptor();
-  if (!S_ISREG(now.st_mode) || IdentityOf(now) != IdentityOf(expected)) {
-    errno = ESTALE;
-    return Descriptor();
-  }
-  return fd;
+// The handle of the file open as `fd`; false if its file system gives none.
+bool HandleOf(int fd, InodeHandle& handle) {
+  int mount_id = 0;
+  file_handle probe{};
+  if (::name_to_handle_at(fd, "", &probe, &mount_id, AT_EMPTY_PATH) == 0 || errno != EOVERFLOW)
+    return false;
+  handle.bytes.resize(sizeof(file_handle) + probe.handle_bytes);
+  handle.get()->handle_bytes = probe.handle_bytes;
+  return ::name_to_handle_at(fd, "", handle.get(), &mount_id, AT_EMPTY_PATH) == 0;
+}
+
+// The file of `handle` opened again; `mount_fd` is any descriptor on its
+// file system. Needs CAP_DAC_READ_SEARCH, as the kernel wants.
+Descriptor OpenByHandle(int mount_fd, InodeHandle& handle, int flags) {
+  return Descriptor(::open_by_handle_at(mount_fd, handle.get(), flags | O_NOCTTY | O_CLOEXEC));
 }
 
 // `name` in the folder `at` (AT_FDCWD for a path as given). The first open
@@ -142,14 +143,28 @@ OpenedFile OpenChecked(int at, const char* name, bool follow_links) {
     return Failure(OpenFailure::kPseudoFile, 0);
 
   handle->fd = ReopenThroughProc(path.get(), O_RDONLY);
-  if (!handle->fd.valid() && errno == ENOENT) {
-    handle->place = std::make_unique<NamedPlace>();
-    NamedPlace& place = *handle->place;
-    place.name = name;
-    place.follow_links = follow_links;
-    if (at != AT_FDCWD) place.folder = Descriptor(::fcntl(at, F_DUPFD_CLOEXEC, 0));
-    handle->fd = ReopenByName(place, O_RDONLY, info);
+  if (!handle->fd.valid() && errno == ENOENT) {  // no /proc
+    handle->inode = std::make_unique<InodeHandle>();
+    if (!HandleOf(path.get(), *handle->inode))
+      return Failure(OpenFailure::kNoSafeReopen, errno != 0 ? errno : EOPNOTSUPP);
+    // The handle is read in the file system of a descriptor it is given,
+    // which cannot be an O_PATH one: the file's folder, if it is on the
+    // same file system.
+    Descriptor parent;
+    if (at == AT_FDCWD) {
+      const std::string folder = ParentPath(name);
+      parent = Descriptor(::open(folder.empty() ? "." : folder.c_str(),
+                                 O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC));
+    }
+    const int mount_fd = at == AT_FDCWD ? parent.get() : at;
+    struct stat mount {};
+    if (mount_fd < 0 || ::fstat(mount_fd, &mount) != 0)
+      return Failure(OpenFailure::kNoSafeReopen, errno);
+    if (mount.st_dev != info.st_dev) return Failure(OpenFailure::kNoSafeReopen, EXDEV);
+    handle->fd = OpenByHandle(mount_fd, *handle->inode, O_RDONLY);
+    // A handle goes stale when its file was removed, or renamed over.
     if (!handle->fd.valid() && errno == ESTALE) return Failure(OpenFailure::kChanged, 0);
+    if (!handle->fd.valid()) return Failure(OpenFailure::kNoSafeReopen, errno);
   }
   if (!handle->fd.valid()) return Failure(OpenFailure::kCannotOpen, errno);
   OpenedFile result;
@@ -280,9 +295,9 @@ ReadResult PlatformFile::ReadAt(std::int64_t offset, char* buffer, std::size_t s
 
 int PlatformFile::OpenForWriting() {
   if (handle_->writable) return 0;
-  Descriptor fd = handle_->place == nullptr
+  Descriptor fd = handle_->inode == nullptr
                       ? ReopenThroughProc(handle_->fd.get(), O_RDWR)
-                      : ReopenByName(*handle_->place, O_RDWR, handle_->opened);
+                      : OpenByHandle(handle_->fd.get(), *handle_->inode, O_RDWR);
   if (!fd.valid()) return errno;
   handle_->fd = std::move(fd);
   handle_->writable = true;
@@ -321,14 +336,11 @@ int RefusalOfWritingTo(int fd, const struct stat& opened) {
 
 // As the open would be judged: by the effective user, on this very file.
 int AccessForWriting(const PlatformFile::Handle& handle) {
-  int result;
-  if (handle.place == nullptr) {
-    result = ::faccessat(AT_FDCWD, ProcLink(handle.fd.get()).path, W_OK, AT_EACCESS);
-  } else {
-    const NamedPlace& place = *handle.place;
-    result = ::faccessat(place.folder.valid() ? place.folder.get() : AT_FDCWD, place.name.c_str(),
-                         W_OK, AT_EACCESS);
-  }
+  // Without /proc, the descriptor itself is asked (faccessat2, Linux 5.8).
+  const int result =
+      handle.inode == nullptr
+          ? ::faccessat(AT_FDCWD, ProcLink(handle.fd.get()).path, W_OK, AT_EACCESS)
+          : ::faccessat(handle.fd.get(), "", W_OK, AT_EACCESS | AT_EMPTY_PATH);
   return result == 0 ? 0 : errno;
 }
 

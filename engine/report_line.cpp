@@ -36,6 +36,7 @@ std::optional<std::string> ReportLine(const RepairOutcome& outcome, std::string_
     case RepairStatus::kThroughLink:
     case RepairStatus::kNotDiskFile:
     case RepairStatus::kPseudoFile:
+    case RepairStatus::kNoSafeReopen:
       break;
   }
   return std::nullopt;

@@ -3,8 +3,15 @@
 // system will not keep, memory that runs out, and the calls a file costs.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 #include "cli/cli_fixture.h"
 #include "cli/strace_run.h"
@@ -114,30 +121,114 @@ TEST_F(CliTest, AModificationTimeTheFileSystemDidNotKeepIsAFailure) {
 // the normal build runs.
 #if !defined(__SANITIZE_ADDRESS__)
 // The program run where /proc is not mounted: a private mount namespace
-// with an empty folder over it.
-ProgramResult RepairWithoutProc(const std::vector<std::string>& args) {
-  std::string command = "mount -t tmpfs none /proc && exec \"$0\"";
-  for (std::size_t i = 1; i <= args.size(); ++i) command += " \"$" + std::to_string(i) + "\"";
-  std::vector<std::string> line = {"/usr/bin/unshare", "-rm", "/bin/sh", "-c", command,
-                                   VORNAK_REPAIR};
-  line.insert(line.end(), args.begin(), args.end());
-  return RunProgram(line);
+// with an empty folder over it. With `as_user`, in a user namespace too,
+// where root has none of the host's capabilities (a container's lot).
+std::vector<std::string> WithoutProc(bool as_user, const std::vector<std::string>& line) {
+  std::vector<std::string> command = {"/usr/bin/unshare", as_user ? "-rm" : "-m", "/bin/sh", "-c",
+                                      "mount -t tmpfs none /proc && exec \"$@\"", "sh"};
+  command.insert(command.end(), line.begin(), line.end());
+  return command;
 }
 
-TEST_F(CliTest, WithoutProcFilesAreReopenedByNameAndStillChecked) {
-  VORNAK_REQUIRE(
-      RunProgram({"/usr/bin/unshare", "-rm", "/bin/sh", "-c", "mount -t tmpfs none /proc"})
-              .exit_status == 0,
-      "no private mount namespace here");
+ProgramResult RepairWithoutProc(bool as_user, const std::vector<std::string>& args) {
+  std::vector<std::string> line = {VORNAK_REPAIR};
+  line.insert(line.end(), args.begin(), args.end());
+  return RunProgram(WithoutProc(as_user, line));
+}
+
+// The host's root may read a file by its handle (CAP_DAC_READ_SEARCH).
+void RequireRootWithoutProc() {
+  VORNAK_REQUIRE(::geteuid() == 0 && RunProgram(WithoutProc(false, {"/bin/true"})).exit_status == 0,
+                 "opening by file handle needs the host's root");
+}
+
+TEST_F(CliTest, WithoutProcFilesAreReopenedByTheirHandle) {
+  RequireRootWithoutProc();
   const std::string before = ReadBytes(two_);
-  const ProgramResult check = RepairWithoutProc({"--check", "-v", two_, none_});
+  const ProgramResult check = RepairWithoutProc(false, {"--check", "-v", two_, none_});
   EXPECT_EQ(check.out, "Would update 2 DVSD->dvsd in " + two_ + "\nNo DVSD label within reach in " +
                            none_ + "\n");
   EXPECT_EQ(ReadBytes(two_), before);
-  const ProgramResult repair = RepairWithoutProc({two_, one_});
+  const ProgramResult repair = RepairWithoutProc(false, {two_, one_});
   EXPECT_EQ(repair.exit_status, 0) << repair.err;
   EXPECT_EQ(repair.out, Updated(2, two_) + Updated(1, one_));
   EXPECT_EQ(ReadBytes(two_), WithRepairedLabels(before, {112, 188}));
+  // Walked too.
+  WriteBytes(two_, before);
+  const ProgramResult walked = RepairWithoutProc(false, {"-r", dir_.path().string()});
+  EXPECT_EQ(walked.exit_status, 0) << walked.err;
+  EXPECT_EQ(walked.out, Updated(2, two_));
+}
+
+// Without /proc and without the right to open by handle, no name is opened
+// on the chance that it still holds the file looked at: each file is
+// refused, saying why.
+TEST_F(CliTest, WithoutProcOrAHandleNoFileIsOpened) {
+  VORNAK_REQUIRE(RunProgram(WithoutProc(true, {"/bin/true"})).exit_status == 0,
+                 "no private user and mount namespace here");
+  const std::string before = ReadBytes(two_);
+  const std::string reason =
+      ": not opened: without /proc only its file handle reaches this very file, and that failed: "
+      "Operation not permitted (mount /proc, or run as root)\n";
+  for (const char* mode : {"--check", "-v"}) {
+    SCOPED_TRACE(mode);
+    const ProgramResult run = RepairWithoutProc(true, {mode, two_});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vornak-repair: " + two_ + reason);
+    EXPECT_EQ(ReadBytes(two_), before);
+  }
+}
+
+// Held after the file's read, while a FIFO is renamed over it: the reopen
+// for writing reaches the file read, or nothing, and never the FIFO, whose
+// reader an open by name would wake as a writer.
+TEST_F(CliTest, WithoutProcAFifoSwappedInForTheFileIsNeverOpened) {
+  VORNAK_REQUIRE_STRACE();
+  RequireRootWithoutProc();
+  const std::string swapped = dir_.File("swapped.avi"), fifo = dir_.File("fifo");
+  WriteBytes(swapped, LabelImage(600, {{112, "DVSD"}}));
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t reader = SpawnProgram({"/bin/cat", fifo}, 1, 2);
+  ASSERT_GT(reader, 0);
+  // Whatever happens, the reader does not outlive the test.
+  const std::unique_ptr<const pid_t, void (*)(const pid_t*)> ended(&reader, [](const pid_t* pid) {
+    ::kill(*pid, SIGKILL);
+    ::waitpid(*pid, nullptr, 0);
+  });
+  TempDir logs;
+  // The loader's own reads come first; the file's is the one after them.
+  const std::string probe = logs.File("probe");
+  RunProgram(WithoutProc(false, {"/usr/bin/strace", "-f", "-qq", "-o", probe, "-e",
+                                 "trace=pread64", VORNAK_REPAIR, "--version"}));
+  const std::string loader = ReadBytes(probe);
+  const auto file_read = 1 + std::count(loader.begin(), loader.end(), '\n');
+  const std::string trace = logs.File("trace");
+  const std::vector<std::string> line = WithoutProc(
+      false, {"/usr/bin/strace", "-f", "-qq", "-o", trace, "-e", "trace=pread64", "-e",
+              "inject=pread64:delay_exit=3000000:when=" + std::to_string(file_read), VORNAK_REPAIR,
+              swapped});
+  const int out = ::open(logs.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(out, 0);
+  const pid_t run = SpawnProgram(line, out, out);
+  ::close(out);
+  // The label image starts with spaces, as strace shows the read.
+  ASSERT_TRUE(WaitForTraceLine(trace, "\"    ")) << "the file's read was not held";
+  ASSERT_EQ(::rename(fifo.c_str(), swapped.c_str()), 0);
+  const int status = WaitForExit(run);
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(::waitpid(reader, nullptr, WNOHANG), 0) << "the FIFO's reader was woken";
+  // The file read is written if its file system still opens it by handle
+  // once it has no name (tmpfs); else it is left alone as changed (ext4).
+  const std::string printed = ReadBytes(logs.File("out"));
+  if (status == 0) {
+    EXPECT_EQ(printed, Updated(1, swapped));
+  } else {
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(printed,
+              "vornak-repair: " + swapped + ": changed while it was being repaired; left alone\n");
+  }
 }
 
 // Runs the program with at most `bytes` of data memory (heap and the like).
