@@ -6,6 +6,21 @@
 
 namespace vornak {
 
+namespace {
+
+// The file was removed or renamed over before its reopen for writing, which
+// reaches that very file or nothing (ESTALE, which Windows does not have).
+bool IsStaleHandle(int error) {
+#ifdef ESTALE
+  return error == ESTALE;
+#else
+  (void)error;
+  return false;
+#endif
+}
+
+}  // namespace
+
 RepairOutcome RepairLabelsInFile(const std::string& path, const RepairOptions& options) {
   return RepairOpenedFile(OpenRegularFile(path.c_str()), options);
 }
@@ -59,11 +74,9 @@ RepairOutcome ScanOutcome(const FileWindow& window, ScanStep last_step) {
   outcome.error = window.error();
   if (window.not_writable()) {
     // As a file that could not be opened for update ever was.
-    // ESTALE: the file was removed or renamed over before its reopen for
-    // writing, which reaches that very file or nothing.
-    outcome.status = window.error() == EBUSY    ? RepairStatus::kInUse
-                     : window.error() == ESTALE ? RepairStatus::kChanged
-                                                : RepairStatus::kOpenFailed;
+    outcome.status = window.error() == EBUSY       ? RepairStatus::kInUse
+                     : IsStaleHandle(window.error()) ? RepairStatus::kChanged
+                                                     : RepairStatus::kOpenFailed;
   } else if (last_step == ScanStep::kReadFailed) {
     outcome.status = window.not_disk_file() ? RepairStatus::kNotDiskFile : RepairStatus::kReadFailed;
   } else if (last_step == ScanStep::kWriteFailed) {
