@@ -22,9 +22,9 @@ std::string FileReport::Reason(const RepairOutcome& outcome) const {
     case RepairStatus::kNotRegularFile:
       return reason.empty() ? "not a regular file" : reason;
     case RepairStatus::kChanged:
-      // Found at the reopen for writing, it comes with that reopen's error.
-      return outcome.error != 0 ? "changed while it was being repaired; left alone"
-                                : "changed while it was being opened; left alone";
+      return "changed while it was being opened; left alone";
+    case RepairStatus::kChangedInRepair:
+      return "changed while it was being repaired; left alone";
     case RepairStatus::kThroughLink:
       return "reached through a symbolic link, which -r does not follow";
     case RepairStatus::kNotDiskFile:

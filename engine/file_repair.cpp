@@ -74,11 +74,13 @@ RepairOutcome ScanOutcome(const FileWindow& window, ScanStep last_step) {
   outcome.error = window.error();
   if (window.not_writable()) {
     // As a file that could not be opened for update ever was.
-    outcome.status = window.error() == EBUSY       ? RepairStatus::kInUse
-                     : IsStaleHandle(window.error()) ? RepairStatus::kChanged
+    outcome.status = window.error() == EBUSY         ? RepairStatus::kInUse
+                     : IsStaleHandle(window.error()) ? RepairStatus::kChangedInRepair
                                                      : RepairStatus::kOpenFailed;
   } else if (last_step == ScanStep::kReadFailed) {
-    outcome.status = window.not_disk_file() ? RepairStatus::kNotDiskFile : RepairStatus::kReadFailed;
+    outcome.status = window.grown_from_empty() ? RepairStatus::kChangedInRepair
+                     : window.not_disk_file()  ? RepairStatus::kNotDiskFile
+                                               : RepairStatus::kReadFailed;
   } else if (last_step == ScanStep::kWriteFailed) {
     outcome.status = RepairStatus::kWriteFailed;
   } else {

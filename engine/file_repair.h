@@ -16,8 +16,9 @@ enum class RepairStatus {
   kOpenFailed,      // could not be opened, or not for writing a label found (see error)
   kInUse,           // another program holds it and lets nobody write it
   kNotRegularFile,  // a directory, FIFO, socket or device; left unopened
-  kChanged,         // swapped for another file while it was being opened, or
-                    // (error ESTALE) before it could be written
+  kChanged,         // swapped for another file while it was being opened
+  kChangedInRepair, // changed between its open and its write: removed, renamed
+                    // over, or grown from empty; left alone
   kThroughLink,     // below a walked folder, reached through a symbolic link
   kNotDiskFile,     // its size read 0 yet it yielded bytes (/proc, /sys)
   kPseudoFile,      // on a kernel pseudo file system (procfs, sysfs...); left unopened

@@ -66,13 +66,15 @@ bool FileWindow::Load() {
     got += read.bytes;
   }
   // A file whose size reads 0 but that yields bytes is a kernel pseudo-file
-  // (/proc, /sys), whose value would be replaced whole by a write.
+  // (/proc, /sys), whose value would be replaced whole by a write; unless
+  // its size no longer reads 0, when it has grown since it was opened.
   if (size_when_opened == 0 && from == 0) {
     char probe;
     const ReadResult read = file_.ReadAt(0, &probe, 1);
     if (read.error != 0 || read.bytes > 0) {
       error_ = read.error;
       not_disk_file_ = read.error == 0;
+      grown_from_empty_ = not_disk_file_ && file_.SizeNow() > 0;
       at_end_ = true;
       return false;
     }

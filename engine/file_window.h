@@ -59,6 +59,9 @@ class FileWindow {
   int error() const { return error_; }
   // The file's size read 0 but it yielded bytes: not a file on a disk.
   bool not_disk_file() const { return not_disk_file_; }
+  // Empty when opened, it holds bytes by its first read: a file being
+  // written (a capture under way), not a pseudo-file.
+  bool grown_from_empty() const { return grown_from_empty_; }
   // A label was found but the file may not be written (error() says why);
   // nothing was written.
   bool not_writable() const { return not_writable_; }
@@ -83,6 +86,7 @@ class FileWindow {
   bool at_end_ = false;      // the indicator the scan sees, cleared by Seek
   bool write_failed_ = false;
   bool not_disk_file_ = false;
+  bool grown_from_empty_ = false;
   bool not_writable_ = false;
   int error_ = 0;
 };

@@ -20,6 +20,8 @@ class LabelFile {
   virtual ~LabelFile() = default;
   // The size the file had when it was opened.
   virtual std::int64_t SizeWhenOpened() const = 0;
+  // Its size as the system tells it now, or -1 if it cannot.
+  virtual std::int64_t SizeNow() = 0;
   virtual ReadResult ReadAt(std::int64_t offset, char* buffer, std::size_t size) = 0;
   // Each returns 0 on success, else the errno of the failure.
   // Called once before the first write: a file opened for reading is

@@ -61,6 +61,7 @@ class PlatformFile final : public LabelFile {
   ~PlatformFile() override;
 
   std::int64_t SizeWhenOpened() const override;
+  std::int64_t SizeNow() override;
   ReadResult ReadAt(std::int64_t offset, char* buffer, std::size_t size) override;
   int WriteAt(std::int64_t offset, const char* bytes, std::size_t size) override;
   int OpenForWriting() override;

@@ -293,6 +293,11 @@ ReadResult PlatformFile::ReadAt(std::int64_t offset, char* buffer, std::size_t s
   return {static_cast<std::size_t>(n), 0};
 }
 
+std::int64_t PlatformFile::SizeNow() {
+  struct stat now {};
+  return ::fstat(handle_->fd.get(), &now) == 0 ? static_cast<std::int64_t>(now.st_size) : -1;
+}
+
 int PlatformFile::OpenForWriting() {
   if (handle_->writable) return 0;
   Descriptor fd = handle_->inode == nullptr

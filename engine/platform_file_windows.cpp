@@ -218,6 +218,11 @@ FileIdentity PlatformFile::identity() const {
 
 std::int64_t PlatformFile::SizeWhenOpened() const { return handle_->size; }
 
+std::int64_t PlatformFile::SizeNow() {
+  FileFacts facts;
+  return LookAt(handle_->file.get(), facts) ? facts.size : -1;
+}
+
 std::string AbsolutePath(const std::string& path) {
   const std::wstring wide = Utf16(path);
   const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);

@@ -33,6 +33,7 @@ std::optional<std::string> ReportLine(const RepairOutcome& outcome, std::string_
     case RepairStatus::kInUse:
     case RepairStatus::kNotRegularFile:
     case RepairStatus::kChanged:
+    case RepairStatus::kChangedInRepair:
     case RepairStatus::kThroughLink:
     case RepairStatus::kNotDiskFile:
     case RepairStatus::kPseudoFile:

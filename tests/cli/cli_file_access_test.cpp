@@ -62,6 +62,31 @@ TEST_F(CliTest, KernelPseudoFilesAreRefusedAndNeverOpened) {
   }
 }
 
+// A capture still being written: empty when looked at, it holds bytes by
+// its first read. That is a file that changed, not a pseudo-file.
+TEST_F(CliTest, AFileEmptyWhenOpenedThatGrowsIsNamedAsChanged) {
+  VORNAK_REQUIRE_STRACE();
+  const std::string growing = dir_.File("growing.avi");
+  WriteBytes(growing, "");
+  TempDir logs;
+  const std::string trace = logs.File("trace");
+  // Held once the size is read, while the file is written to.
+  const std::vector<std::string> line = {
+      "/usr/bin/strace", "-f", "-qq", "-o", trace, "-P", growing, "-e", "trace=newfstatat,fstat",
+      "-e", "inject=newfstatat,fstat:delay_exit=2000000:when=1", VORNAK_REPAIR, growing};
+  const int out = ::open(logs.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(out, 0);
+  const pid_t run = SpawnProgram(line, out, out);
+  ::close(out);
+  ASSERT_TRUE(WaitForTraceLine(trace, "st_size=0")) << "the file's size was not read";
+  const std::string image = LabelImage(600, {{112, "DVSD"}});
+  WriteBytes(growing, image);
+  EXPECT_EQ(WaitForExit(run), 1);
+  EXPECT_EQ(ReadBytes(logs.File("out")),
+            "vornak-repair: " + growing + ": changed while it was being repaired; left alone\n");
+  EXPECT_EQ(ReadBytes(growing), image);
+}
+
 TEST_F(CliTest, ADryRunAndAFileLeftAsItWasAreNeverOpenedForWriting) {
   VORNAK_REQUIRE_STRACE();
   EXPECT_EQ(WritingOpens({"--check", "-r", dir_.path().string()}), std::vector<std::string>{});

@@ -114,7 +114,7 @@ TEST(RepairOpenFile, EachFailureIsNamedAndCountsOnlyWhatReachedTheFile) {
     int writes_allowed = 1 << 30;
     bool sync = false, fail_sync = false, fail_close = false;
     std::size_t most_per_read = static_cast<std::size_t>(-1);
-    std::int64_t claimed_size = -1;
+    std::int64_t claimed_size = -1, claimed_size_now = -1;
     bool preserve_time = false, fail_time_restore = false;
     int writable_error = 0;
     RepairStatus status;
@@ -165,6 +165,13 @@ TEST(RepairOpenFile, EachFailureIsNamedAndCountsOnlyWhatReachedTheFile) {
        .bytes = "xDVSDx\n",
        .claimed_size = 0,
        .status = RepairStatus::kNotDiskFile,
+       .written = 0,
+       .error = 0},
+      {.name = "EmptyWhenOpenedButGrownSinceIsNoPseudoFile",
+       .bytes = kCapture,
+       .claimed_size = 0,
+       .claimed_size_now = static_cast<std::int64_t>(kCapture.size()),
+       .status = RepairStatus::kChangedInRepair,
        .written = 0,
        .error = 0},
       {.name = "TimeNotKeptButLabelsRewritten",
@@ -225,6 +232,7 @@ TEST(RepairOpenFile, EachFailureIsNamedAndCountsOnlyWhatReachedTheFile) {
     file.fail_close = c.fail_close;
     file.most_per_read = c.most_per_read;
     file.claimed_size = c.claimed_size;
+    file.claimed_size_now = c.claimed_size_now;
     file.fail_time_restore = c.fail_time_restore;
     file.writable_error = c.writable_error;
     std::FILE* ticks = std::tmpfile();

@@ -18,6 +18,9 @@ class FaultyFile : public LabelFile {
   std::int64_t SizeWhenOpened() const override {
     return claimed_size >= 0 ? claimed_size : static_cast<std::int64_t>(bytes.size());
   }
+  std::int64_t SizeNow() override {
+    return claimed_size_now >= 0 ? claimed_size_now : SizeWhenOpened();
+  }
   ReadResult ReadAt(std::int64_t offset, char* buffer, std::size_t size) override {
     ++reads;
     if (reads_allowed-- <= 0) return {0, EIO};
@@ -52,6 +55,7 @@ class FaultyFile : public LabelFile {
   std::size_t most_per_read = static_cast<std::size_t>(-1);
   // The size the file claims; a kernel pseudo-file claims 0.
   std::int64_t claimed_size = -1;
+  std::int64_t claimed_size_now = -1;  // -1: the size when opened
   int writable_error = 0;  // what opening for writing would meet (EACCES, say)
   int reads_allowed = 1 << 30;
   int writes_allowed = 1 << 30;
