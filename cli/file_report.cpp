@@ -29,6 +29,10 @@ std::string FileReport::Reason(const RepairOutcome& outcome) const {
       return "reached through a symbolic link, which -r does not follow";
     case RepairStatus::kNotDiskFile:
       return "not a file on a disk (its size reads 0, yet it holds bytes)";
+    case RepairStatus::kEndsBeforeItsSize:
+      return std::string("its reads end before its size (cut short meanwhile, or not a file on a "
+                         "disk)") +
+             (outcome.labels_rewritten > 0 ? " after " + labels : "; left alone");
     case RepairStatus::kPseudoFile:
       return "not a file on a disk (a kernel pseudo file system: a write would replace its value)";
     case RepairStatus::kNoSafeReopen:

@@ -80,6 +80,7 @@ RepairOutcome ScanOutcome(const FileWindow& window, ScanStep last_step) {
   } else if (last_step == ScanStep::kReadFailed) {
     outcome.status = window.grown_from_empty() ? RepairStatus::kChangedInRepair
                      : window.not_disk_file()  ? RepairStatus::kNotDiskFile
+                     : window.ends_short()     ? RepairStatus::kEndsBeforeItsSize
                                                : RepairStatus::kReadFailed;
   } else if (last_step == ScanStep::kWriteFailed) {
     outcome.status = RepairStatus::kWriteFailed;

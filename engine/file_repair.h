@@ -21,6 +21,8 @@ enum class RepairStatus {
                     // over, or grown from empty; left alone
   kThroughLink,     // below a walked folder, reached through a symbolic link
   kNotDiskFile,     // its size read 0 yet it yielded bytes (/proc, /sys)
+  kEndsBeforeItsSize,  // its reads ended before its size: cut short meanwhile,
+                       // or no file on a disk (a pseudo-file through FUSE)
   kPseudoFile,      // on a kernel pseudo file system (procfs, sysfs...); left unopened
   kNoSafeReopen,    // no /proc, and no other way to reopen that very file (see error)
   kReadFailed,      // a read failed; labels before it may have been rewritten

@@ -27,7 +27,7 @@ FileWindow::FileWindow(LabelFile& file, Mode mode, std::vector<std::int64_t> ear
 }
 
 int FileWindow::GetAfterLoading() {
-  if (at_end_ || error_ != 0 || not_disk_file_ || !Load()) return EOF;
+  if (at_end_ || error_ != 0 || not_disk_file_ || ends_short_ || !Load()) return EOF;
   return Get();
 }
 
@@ -62,7 +62,16 @@ bool FileWindow::Load() {
       error_ = read.error;
       return false;
     }
-    if (read.bytes == 0) break;
+    if (read.bytes == 0) {
+      // Nothing more before the size the file had when it was opened: it
+      // was cut short meanwhile, or it is no file on a disk (a pseudo-file
+      // seen through a FUSE pass-through claims a page and yields a line).
+      // A regular file on a disk always reads to its size, so no capture
+      // left alone meanwhile is refused for this.
+      ends_short_ = true;
+      at_end_ = true;
+      return false;
+    }
     got += read.bytes;
   }
   // A file whose size reads 0 but that yields bytes is a kernel pseudo-file

@@ -47,7 +47,7 @@ class FileWindow {
   }
   bool AtEnd() const { return at_end_; }
   bool ReadFailed() const {
-    return (error_ != 0 || not_disk_file_) && !write_failed_ && !not_writable_;
+    return (error_ != 0 || not_disk_file_ || ends_short_) && !write_failed_ && !not_writable_;
   }
   std::int64_t Position() const { return position_; }
   bool WriteAt(std::int64_t offset, const char* bytes, std::size_t n);
@@ -59,6 +59,8 @@ class FileWindow {
   int error() const { return error_; }
   // The file's size read 0 but it yielded bytes: not a file on a disk.
   bool not_disk_file() const { return not_disk_file_; }
+  // Its reads ended before the size it had when opened.
+  bool ends_short() const { return ends_short_; }
   // Empty when opened, it holds bytes by its first read: a file being
   // written (a capture under way), not a pseudo-file.
   bool grown_from_empty() const { return grown_from_empty_; }
@@ -87,6 +89,7 @@ class FileWindow {
   bool write_failed_ = false;
   bool not_disk_file_ = false;
   bool grown_from_empty_ = false;
+  bool ends_short_ = false;
   bool not_writable_ = false;
   int error_ = 0;
 };

@@ -25,6 +25,7 @@ std::optional<std::string> ReportLine(const RepairOutcome& outcome, std::string_
       // list's edge still says what happened.
       return CountedLine("Failed after", outcome, path);
     case RepairStatus::kReadFailed:
+    case RepairStatus::kEndsBeforeItsSize:
       // Silent like a file that cannot be opened, unless labels changed.
       if (outcome.labels_rewritten > 0) return CountedLine("Failed after", outcome, path);
       break;

@@ -62,6 +62,36 @@ TEST_F(CliTest, KernelPseudoFilesAreRefusedAndNeverOpened) {
   }
 }
 
+// A pseudo-file seen through a FUSE pass-through: the type check sees only
+// FUSE, and the file claims a page while it yields one line. The network
+// interface is the loopback of a namespace of the test's own, so no alias
+// of the host's is at stake.
+TEST_F(CliTest, APseudoFileThroughAFuseMirrorIsLeftAlone) {
+  VORNAK_REQUIRE(::geteuid() == 0 && ::access("/usr/bin/bindfs", X_OK) == 0,
+                 "a FUSE mirror of sysfs takes root and bindfs");
+  const std::string sys = dir_.File("sys"), mirror = dir_.File("mirror");
+  fs::create_directory(sys);
+  fs::create_directory(mirror);
+  const std::string alias = "/class/net/lo/ifalias";
+  for (const char* mode : {"--check", "-v"}) {
+    SCOPED_TRACE(mode);
+    const std::string kept = dir_.File(std::string("alias") + mode);
+    const ProgramResult run = RunProgram(
+        {"/usr/bin/unshare", "-nm", "/bin/sh", "-c",
+         "mount -t sysfs none \"$1\" && printf xDVSDx >\"$1$3\" && bindfs \"$1\" \"$2\" || exit 99\n"
+         "\"$4\" \"$5\" \"$2$3\"; status=$?\n"
+         "cat \"$1$3\" >\"$6\"; fusermount -u \"$2\"; exit $status",
+         "sh", sys, mirror, alias, VORNAK_REPAIR, mode, kept});
+    ASSERT_NE(run.exit_status, 99) << "the mirror was not made: " << run.err;
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vornak-repair: " + mirror + alias +
+                           ": its reads end before its size (cut short meanwhile, or not a file "
+                           "on a disk); left alone\n");
+    EXPECT_EQ(ReadBytes(kept), "xDVSDx\n") << "the alias as written";
+  }
+}
+
 // A capture still being written: empty when looked at, it holds bytes by
 // its first read. That is a file that changed, not a pseudo-file.
 TEST_F(CliTest, AFileEmptyWhenOpenedThatGrowsIsNamedAsChanged) {
