@@ -10,12 +10,14 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QWindow>
+#include <chrono>
 #include <filesystem>
 
 #include "support/label_fixture.h"
 #include "support/modal_driver.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
+#include "ui/busy_lists.h"
 #include "ui/repair_dialog.h"
 
 namespace vornak::testing {
@@ -240,44 +242,70 @@ TEST(LongBatch, AWindowManagersCloseDuringTheBatchWaitsForItsEnd) {
   EXPECT_TRUE(hidden_after) << "the close never came";
 }
 
-TEST(LongBatch, ABigFolderDroppedIsQueuedUnderTheWaitCursorWithTheWindowAlive) {
-  TempDir dir;
-  const std::filesystem::path tapes = dir.path() / "tapes";
-  constexpr int kFolders = 400, kFilesEach = 150;  // a walk of some 100 ms
-  for (int f = 0; f < kFolders; ++f) {
-    const std::filesystem::path folder = tapes / std::to_string(1000 + f);
-    std::filesystem::create_directories(folder);
-    for (int i = 0; i < kFilesEach; ++i) {
-      WriteBytes((folder / ("clip-" + std::to_string(100 + i) + ".avi")).string(), "");
-    }
-  }
+// What a drop of a big folder showed: rows and cursor as seen by a timer
+// that runs only if the window handles events during the walk.
+struct WalkSeen {
+  int rows_walking = 0;
+  bool waiting_cursor = false;
+  int rows_after = 0;
+  bool cursor_after = true;
+  std::chrono::milliseconds took{};
+};
+
+WalkSeen DropBigFolder(const std::filesystem::path& tapes) {
   ScriptedDesktop desktop;
   CRepairDialog dialog;
-  int rows_seen_walking = 0;
-  bool waiting_cursor = false, cursor_after = true;
-  int rows_after = 0;
+  WalkSeen seen;
   RunModal(dialog, [&](fw::Window* main) {
     auto* queue = qobject_cast<QListWidget*>(Control(main, IDC_FILE_LIST));
-    // Runs only if the window handles events while the folder is walked.
     QTimer during;
     during.setInterval(5);
     QObject::connect(&during, &QTimer::timeout, [&] {
-      if (rows_seen_walking != 0 || queue->count() == 0) return;
-      rows_seen_walking = queue->count();
+      if (seen.rows_walking != 0 || queue->count() == 0) return;
+      seen.rows_walking = queue->count();
       const QCursor* cursor = QApplication::overrideCursor();
-      waiting_cursor = cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+      seen.waiting_cursor = cursor != nullptr && cursor->shape() == Qt::WaitCursor;
     });
     during.start();
+    const auto started = std::chrono::steady_clock::now();
     DropDuringPump(main->widget(), tapes.string());
+    seen.took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
     during.stop();
-    rows_after = queue->count();
-    cursor_after = QApplication::overrideCursor() != nullptr;
+    seen.rows_after = queue->count();
+    seen.cursor_after = QApplication::overrideCursor() != nullptr;
   });
-  EXPECT_GT(rows_seen_walking, 0) << "the window handled no event during the walk";
-  EXPECT_LT(rows_seen_walking, kFolders * kFilesEach);
-  EXPECT_TRUE(waiting_cursor) << "no wait cursor during the walk";
-  EXPECT_EQ(rows_after, kFolders * kFilesEach);
-  EXPECT_FALSE(cursor_after) << "the wait cursor stays after the walk";
+  return seen;
+}
+
+TEST(LongBatch, ABigFolderDroppedIsQueuedUnderTheWaitCursorWithTheWindowAlive) {
+  TempDir dir;
+  const std::filesystem::path tapes = dir.path() / "tapes";
+  constexpr int kFilesEach = 150;
+  // A walk that lasts a few paint intervals whatever the machine: a fast
+  // one with a warm cache walks 60,000 empty clips in less than one, so
+  // the tree grows until the walk outlasts two. Only that walk is judged.
+  const std::chrono::milliseconds long_enough(2 * BusyLists::kRepaintMilliseconds);
+  int folders = 0;
+  WalkSeen seen;
+  for (int wanted = 400; wanted <= 6400; wanted *= 2) {
+    for (; folders < wanted; ++folders) {
+      const std::filesystem::path folder = tapes / std::to_string(10000 + folders);
+      std::filesystem::create_directories(folder);
+      for (int i = 0; i < kFilesEach; ++i) {
+        WriteBytes((folder / ("clip-" + std::to_string(100 + i) + ".avi")).string(), "");
+      }
+    }
+    seen = DropBigFolder(tapes);
+    if (seen.took >= long_enough) break;
+  }
+  ASSERT_GE(seen.took, long_enough)
+      << "no walk of " << folders * kFilesEach << " clips lasted two paint intervals";
+  EXPECT_GT(seen.rows_walking, 0) << "the window handled no event during the walk";
+  EXPECT_LT(seen.rows_walking, folders * kFilesEach);
+  EXPECT_TRUE(seen.waiting_cursor) << "no wait cursor during the walk";
+  EXPECT_EQ(seen.rows_after, folders * kFilesEach);
+  EXPECT_FALSE(seen.cursor_after) << "the wait cursor stays after the walk";
 }
 
 }  // namespace
