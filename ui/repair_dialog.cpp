@@ -154,6 +154,7 @@ void CRepairDialog::AddToFileQueue(const CString& named) {
   // The queue holds full paths, as the file dialog gives them.
   const std::string path = vornak::AbsolutePath(named.str());
   if (!vornak::IsFolder(path.c_str())) {
+    m_walkedFiles.Forget(path);
     m_fileList.AddString(path.c_str());
     return;
   }
@@ -164,7 +165,9 @@ void CRepairDialog::AddToFileQueue(const CString& named) {
   BusyLists busy{&m_fileList};
   vornak::AviWalkVisitor queue;
   queue.file = [&](const vornak::PlatformFolder&, const std::string&, const std::string& relative) {
-    m_fileList.AddString(vornak::JoinPath(path, relative).c_str());
+    const std::string file = vornak::JoinPath(path, relative);
+    m_walkedFiles.Remember(file, *root.folder, path, relative);
+    m_fileList.AddString(file.c_str());
     busy.Step();
   };
   vornak::WalkAviFiles(*root.folder, queue);
@@ -182,10 +185,12 @@ void CRepairDialog::OnOK() {
     RepairFile(CString(path));
     busy.Step();
   });
+  m_walkedFiles.Clear();
 }
 
 void CRepairDialog::RepairFile(const CString& path) {
-  const vornak::RepairOutcome outcome = vornak::RepairLabelsInFile(path.str(), stdout);
+  const vornak::RepairOutcome outcome =
+      vornak::RepairOpenedFile(m_walkedFiles.Open(path.str()), {.progress = stdout});
   if (const auto line = vornak::ReportLine(outcome, path.str())) {
     m_newestReportRow = m_progressList.AddString(line->c_str());
   }

@@ -6,6 +6,7 @@
 
 #include "framework/framework.h"
 #include "resource.h"
+#include "ui/walked_files.h"
 
 class CRepairDialog : public CDialog {
  public:
@@ -48,4 +49,5 @@ class CRepairDialog : public CDialog {
   CListBox m_fileList;
   HICON m_hIcon;
   int m_newestReportRow = -1;  // during a batch, the row of the line added last
+  WalkedFiles m_walkedFiles;   // the queued files that came through a folder's walk
 };

@@ -155,5 +155,52 @@ TEST_F(FileManagerTest, DroppedFilesAreQueuedByteForByte) {
   EXPECT_EQ(rows, Expected());
 }
 
+// Queued through the walk of a folder, a file is repaired only inside it:
+// a subfolder swapped for a link between the walk and "Go do it!" leads
+// the batch nowhere outside the folder the user gave.
+TEST_F(FileManagerTest, AWalkedFolderSwappedForALinkIsNotFollowedByTheBatch) {
+  const std::string image = LabelImage(600, {{112, "DVSD"}});
+  const fs::path tapes = dir_.path() / "tapes", outside = dir_.path() / "outside";
+  WriteBytes((tapes / "B.AVI").string(), image);
+  WriteBytes((tapes / "sub" / "c.avi").string(), image);
+  fs::create_directory(outside);
+  WriteBytes((outside / "c.avi").string(), image);
+  ScriptedDesktop desktop;
+  CRepairDialog dialog;
+  dialog.m_filesToQueue = {CString(tapes_)};
+  std::vector<std::string> queued, report;
+  RunModal(dialog, [&](fw::Window* main) {
+    queued = Rows(main, IDC_FILE_LIST);
+    fs::rename(tapes / "sub", dir_.path() / "sub-moved");
+    fs::create_directory_symlink(outside, tapes / "sub");
+    main->Send(WM_COMMAND, IDOK);
+    report = Rows(main, IDC_PROGRESS_LIST);
+  });
+  ASSERT_EQ(queued, std::vector<std::string>({(tapes / "B.AVI").string(),
+                                               (tapes / "sub" / "c.avi").string()}));
+  EXPECT_EQ(report, std::vector<std::string>{"Updated 1 DVSD->dvsd in " +
+                                             (tapes / "B.AVI").string()});
+  EXPECT_EQ(ReadBytes((outside / "c.avi").string()), image) << "the batch left the folder";
+  EXPECT_EQ(ReadBytes((tapes / "B.AVI").string()), WithRepairedLabels(image, {112}));
+}
+
+// A file named by itself is opened by its name, through a link too.
+TEST_F(FileManagerTest, AFileNamedByItselfIsRepairedThroughALink) {
+  const std::string image = LabelImage(600, {{112, "DVSD"}});
+  const fs::path target = dir_.path() / "elsewhere" / "x.avi", link = dir_.path() / "x-link.avi";
+  WriteBytes(target.string(), image);
+  fs::create_symlink(target, link);
+  ScriptedDesktop desktop;
+  CRepairDialog dialog;
+  dialog.m_filesToQueue = {CString(link.string())};
+  std::vector<std::string> report;
+  RunModal(dialog, [&](fw::Window* main) {
+    main->Send(WM_COMMAND, IDOK);
+    report = Rows(main, IDC_PROGRESS_LIST);
+  });
+  EXPECT_EQ(report, std::vector<std::string>{"Updated 1 DVSD->dvsd in " + link.string()});
+  EXPECT_EQ(ReadBytes(target.string()), WithRepairedLabels(image, {112}));
+}
+
 }  // namespace
 }  // namespace vornak::testing
