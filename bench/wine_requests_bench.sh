@@ -2,6 +2,7 @@
 # Vornak's Windows programs under Wine against their floors, over the same
 # folder of small captures, in one run: vornak-repair.exe (over the folder
 # and over the files named) against the console floor (console_floor/), and
+# against its safe form (--safe: opened for writing only to change a label),
 # Vornak.exe's "Go do it!" against the GUI floor (gui_floor/). For each:
 # Wine server requests per file, counted by the server itself, and CPU per
 # file of every process involved (the program, wineserver, Wine's services
@@ -23,11 +24,13 @@ for program in "$console_floor" "$gui_floor" "$repair" "$dialog"; do
   [ -f "$program" ] || { echo "no $program: build the preset first" >&2; exit 1; }
 done
 work=$(mktemp -d)
+# KEEP_WORK=1 keeps the folder, the server's trace among it, and names it.
+[ -z "${KEEP_WORK:-}" ] || echo "work: $work" >&2
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all
 source "$here/../cmake/wine-programs.sh"
 source "$here/../tests/support/x_windows.sh"
 stop_server() { "${wineserver[@]}" -k 2>/dev/null || true; "${wineserver[@]}" -w 2>/dev/null || true; }
-trap 'kill ${app:-} 2>/dev/null || true; stop_server; rm -rf "$work"' EXIT
+trap 'kill ${app:-} 2>/dev/null || true; stop_server; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 
 # Captures of 600 bytes with two labels, clip-10000.avi the first.
 first="$work/f/clip-10000.avi" last="$work/f/clip-$((10000 + files - 1)).avi"
@@ -53,6 +56,7 @@ folder='Z:'"${work//\//\\}"'\f'
 # repairs all the files of the folder. "gui" programs show windows.
 entries=(
   "console floor|plain|$console_floor|$folder"
+  "console floor, safe|plain|$console_floor|--safe|$folder"
   "vornak-repair.exe -r|plain|$repair|-r|$folder"
   "vornak-repair.exe, files named|plain|$repair|$folder\\*.avi"
   "GUI floor|gui|$gui_floor|$folder"
@@ -120,7 +124,10 @@ for entry in "${entries[@]}"; do
     started && !done && $2 ~ /^[a-z_0-9]+\(/ && !/\) = / {
       if ($1 == program) own++; else other++
     }
-    END { printf "%.1f|%.1f", own / (n - 1), other / (n - 1) }' "$work/run")")
+    END {
+      if (!started) { print "no open of " first " in the server'"'"'s trace" >"/dev/stderr"; exit 1 }
+      printf "%.1f|%.1f", own / (n - 1), other / (n - 1)
+    }' "$work/run")") || exit 1
 done
 stop_server
 
@@ -163,6 +170,10 @@ compare() {  # entry, its floor, the bound on requests and CPU
       name, own / f, rbound, c / fc, bound
   }'
 }
-compare 1 0 1.5 2
 compare 2 0 1.5 2
-compare 4 3 1.25 1.25
+compare 3 0 1.5 2
+compare 5 4 1.25 1.25
+# The least a program must do that opens a file for writing only once a
+# label in it is to change, as vornak-repair.exe does.
+compare 2 1 1.5 2
+compare 3 1 1.5 2

@@ -2,7 +2,11 @@
 // captures in one folder: list it, and for each file open, read, write the
 // labels back in lower case, close. No safety of any kind: the floor that
 // the request benchmark holds vornak-repair.exe against.
-//   console_floor.exe FOLDER
+// With --safe, the least a program must do that opens a file for writing
+// only once a label in it is to change: open for reading, read, and only
+// then open the same file again for writing (ReOpenFile, no name), write,
+// close both.
+//   console_floor.exe [--safe] FOLDER
 #include <windows.h>
 
 #include <cstring>
@@ -10,8 +14,9 @@
 #include <vector>
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) return 2;
-  const std::wstring folder = argv[1];
+  const bool safe = argc == 3 && std::wcscmp(argv[1], L"--safe") == 0;
+  if (argc != (safe ? 3 : 2)) return 2;
+  const std::wstring folder = argv[safe ? 2 : 1];
   WIN32_FIND_DATAW found;
   const HANDLE listing = FindFirstFileW((folder + L"\\*.avi").c_str(), &found);
   if (listing == INVALID_HANDLE_VALUE) return 1;
@@ -19,21 +24,30 @@ int wmain(int argc, wchar_t** argv) {
   int failures = 0;
   do {
     const std::wstring path = folder + L"\\" + found.cFileName;
-    const HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD access = safe ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+    const HANDLE file = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       ++failures;
       continue;
     }
     DWORD read = 0;
     if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) ++failures;
+    HANDLE writer = safe ? INVALID_HANDLE_VALUE : file;
     for (DWORD at = 0; at + 4 <= read; ++at) {
       if (std::memcmp(&bytes[at], "DVSD", 4) != 0) continue;
+      if (writer == INVALID_HANDLE_VALUE) {
+        writer = ReOpenFile(file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, 0);
+        if (writer == INVALID_HANDLE_VALUE) {
+          ++failures;
+          break;
+        }
+      }
       DWORD written = 0;
-      SetFilePointer(file, static_cast<LONG>(at), nullptr, FILE_BEGIN);
-      if (!WriteFile(file, "dvsd", 4, &written, nullptr) || written != 4) ++failures;
+      SetFilePointer(writer, static_cast<LONG>(at), nullptr, FILE_BEGIN);
+      if (!WriteFile(writer, "dvsd", 4, &written, nullptr) || written != 4) ++failures;
     }
+    if (writer != file && writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
     CloseHandle(file);
   } while (FindNextFileW(listing, &found));
   FindClose(listing);
