@@ -10,11 +10,15 @@
 
 namespace vornak::cli {
 
+std::string FileReport::Change() const {
+  return undo_ ? std::string(kReplacementLabel) + "->" + kLabelPattern : LabelChange();
+}
+
 std::string FileReport::Reason(const RepairOutcome& outcome) const {
   const std::string reason = outcome.error != 0 ? std::strerror(outcome.error) : "";
   const std::string known = reason.empty() ? "unknown" : reason;
   // A dry run writes nothing: it can only have found the labels.
-  const std::string labels = std::to_string(outcome.labels_rewritten) + " " + LabelChange() +
+  const std::string labels = std::to_string(outcome.labels_rewritten) + " " + Change() +
                              (dry_run_ ? " found" : " written");
   switch (outcome.status) {
     case RepairStatus::kInUse:
@@ -38,6 +42,11 @@ std::string FileReport::Reason(const RepairOutcome& outcome) const {
     case RepairStatus::kNoSafeReopen:
       return "not opened: without /proc only its file handle reaches this very file, and that "
              "failed: " + known + " (mount /proc, or run as root)";
+    case RepairStatus::kNotTheFileLogged:
+      return "not the file the log names (another file, or one of another size, is there "
+             "now); left alone";
+    case RepairStatus::kChangedSinceLogged:
+      return "changed since the logged repair (its bytes are not the ones written); left alone";
     case RepairStatus::kReadFailed:
       return "read error: " + known + (outcome.labels_rewritten > 0 ? " after " + labels : "");
     case RepairStatus::kWriteFailed:
@@ -72,11 +81,18 @@ void FileReport::NoAviFileIn(const std::string& folder) {
 
 bool FileReport::Outcome(const std::string& path, const RepairOutcome& outcome) {
   bool handled = true;
-  if (outcome.status == RepairStatus::kRepaired) {
+  if (outcome.status == RepairStatus::kRepaired && undo_) {
+    out_.Write(std::string(dry_run_ ? "Would restore " : "Restored ") +
+               std::to_string(outcome.labels_rewritten) + " " + Change() + " in " +
+               DisplayPath(path, utf8_));
+  } else if (outcome.status == RepairStatus::kRepaired) {
     const std::string shown = DisplayPath(path, utf8_);
     out_.Write(*(dry_run_ ? DryRunLine(outcome, shown) : ReportLine(outcome, shown)));
   } else if (outcome.status == RepairStatus::kNothingFound) {
-    if (verbose_) {
+    if (verbose_ && undo_) {
+      out_.Write("Nothing to restore in " + DisplayPath(path, utf8_) +
+                 ": it reads as before the repair");
+    } else if (verbose_) {
       out_.Write("No " + std::string(kLabelPattern) + " label within reach in " +
                  DisplayPath(path, utf8_));
     }

@@ -14,9 +14,17 @@ namespace vornak::cli {
 
 class FileReport {
  public:
+  // What the outcomes are of: repairs, or the undo of logged ones.
+  enum class Job { kRepair, kUndo };
+
   // `dry_run`: the outcomes are predictions, and say so.
-  FileReport(LineOutput& out, std::FILE* err, bool dry_run, bool verbose)
-      : out_(out), err_(err), dry_run_(dry_run), verbose_(verbose), utf8_(LocaleReadsUtf8()) {}
+  FileReport(LineOutput& out, std::FILE* err, bool dry_run, bool verbose, Job job = Job::kRepair)
+      : out_(out),
+        err_(err),
+        dry_run_(dry_run),
+        verbose_(verbose),
+        undo_(job == Job::kUndo),
+        utf8_(LocaleReadsUtf8()) {}
 
   // Prints the outcome of one file; returns false when the file failed.
   bool Outcome(const std::string& path, const RepairOutcome& outcome);
@@ -32,11 +40,14 @@ class FileReport {
 
  private:
   std::string Reason(const RepairOutcome& outcome) const;
+  // "DVSD->dvsd", or for an undo "dvsd->DVSD".
+  std::string Change() const;
 
   LineOutput& out_;
   std::FILE* err_;
   bool dry_run_;
   bool verbose_;
+  bool undo_;
   bool utf8_;  // names are shown as the user's locale reads them
 };
 

@@ -2,14 +2,20 @@
 #include "cli/main.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
+#include <vector>
+
+#include "cli/change_log.h"
 
 #include "cli/file_report.h"
 #include "cli/line_output.h"
+#include "cli/log_file.h"
 #include "cli/options.h"
 #include "cli/standard_output.h"
 #include "cli/stop_signals.h"
+#include "cli/undo.h"
 #include "engine/avi_folder.h"
 #include "engine/dry_run.h"
 #include "engine/file_repair.h"
@@ -21,17 +27,44 @@ using namespace vornak;
 // Repairs (or checks) every file the arguments name; false when any failed.
 bool RepairAll(const cli::Options& options, cli::LineOutput& out, cli::FileReport& report) {
   // No progress ticks: standard output carries whole report lines only.
-  const RepairOptions repair{.sync = options.sync, .preserve_time = options.preserve_time};
+  std::vector<std::int64_t> rewritten;
+  const bool logging = !options.log.empty() && !options.check;
+  const RepairOptions repair{.sync = options.sync,
+                             .preserve_time = options.preserve_time,
+                             .rewritten = logging ? &rewritten : nullptr};
+  cli::LogFile log;
+  if (logging) {
+    if (const int error = log.Open(options.log); error != 0) {
+      report.Failure(options.log, "cannot open the change log: " + std::string(std::strerror(error)));
+      return false;
+    }
+  }
+  bool log_failed = false;
   DryRun dry_run;
   bool all_handled = true;
   const auto handle = [&](const OpenedFile& opened, const std::string& path) {
-    const RepairOutcome outcome =
-        options.check ? dry_run.Check(opened) : RepairOpenedFile(opened, repair);
-    all_handled &= report.Outcome(path, outcome);
+    if (options.check) {
+      all_handled &= report.Outcome(path, dry_run.Check(opened));
+      return;
+    }
+    cli::LoggedChange record;
+    if (logging && opened.file != nullptr) record = cli::RecordOf(*opened.file);
+    all_handled &= report.Outcome(path, RepairOpenedFile(opened, repair));
+    // Once the change is written, and before the next file is touched.
+    if (logging && !rewritten.empty()) {
+      record.path = AbsolutePath(path);
+      if (const int error = cli::AppendRecord(log, record, rewritten, options.sync); error != 0) {
+        report.Failure(options.log, "cannot write the change log: " +
+                                        std::string(std::strerror(error)) +
+                                        "; stopped before the next file");
+        log_failed = true;
+        all_handled = false;
+      }
+    }
   };
   // A stop signal waits for the file in hand, never cuts it in half; with
-  // no way left to report, the run stops too.
-  const auto stopped = [&] { return cli::StopSignal() != 0 || out.failed(); };
+  // no way left to report, or to log, the run stops too.
+  const auto stopped = [&] { return cli::StopSignal() != 0 || out.failed() || log_failed; };
   for (const std::string& argument : options.files) {
     if (stopped()) break;
     if (!options.recursive || !IsFolder(argument.c_str())) {
@@ -84,7 +117,14 @@ int vornak::cli::Main(int argc, char** argv) {
   cli::FileReport report(out, stderr, options.check, options.verbose);
   bool all_handled = false;
   try {
-    all_handled = RepairAll(options, out, report);
+    if (options.undo.empty()) {
+      all_handled = RepairAll(options, out, report);
+    } else {
+      cli::FileReport undo_report(out, stderr, options.check, options.verbose,
+                                  cli::FileReport::Job::kUndo);
+      all_handled = cli::UndoLoggedChanges(options, undo_report,
+                                           [&] { return cli::StopSignal() != 0 || out.failed(); });
+    }
   } catch (const std::bad_alloc&) {
     // As the GNU tools say it; the lines owed go first.
     out.Flush();

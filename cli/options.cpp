@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,11 @@ const char kUsage[] =
     "                         given, and in its subfolders; links are not followed\n"
     "  -p, --preserve-time  keep each file's modification time\n"
     "      --sync           flush each changed file to storage before reporting it\n"
+    "      --log=LOG        append a record of each change to LOG, one JSON object\n"
+    "                         a line: the file, its identity, size and date, and\n"
+    "                         each changed byte, before and after\n"
+    "      --undo=LOG       put back, newest first, the bytes the changes recorded in\n"
+    "                         LOG replaced, in files that are still as left then\n"
     "  -v, --verbose        also report files with nothing to change and folders\n"
     "                         with no AVI file\n"
     "  -h, --help           show this help and exit\n"
@@ -77,12 +83,14 @@ void PrintUsageError(std::string_view word, int option, const struct option* opt
 }  // namespace
 
 ParsedOptions ParseOptions(int argc, char** argv) {
-  enum LongOnly { kVersionOption = 256, kSyncOption };
+  enum LongOnly { kVersionOption = 256, kSyncOption, kLogOption, kUndoOption };
   static const option kLongOptions[] = {
       {"check", no_argument, nullptr, 'n'},
       {"recursive", no_argument, nullptr, 'r'},
       {"preserve-time", no_argument, nullptr, 'p'},
       {"sync", no_argument, nullptr, kSyncOption},
+      {"log", required_argument, nullptr, kLogOption},
+      {"undo", required_argument, nullptr, kUndoOption},
       {"verbose", no_argument, nullptr, 'v'},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, kVersionOption},
@@ -95,7 +103,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   // program by its whole path) however the program was started.
   opterr = 0;
   optind = 1;
-  for (int option; (option = getopt_long(argc, argv, "nrpvh", kLongOptions, nullptr)) != -1;) {
+  for (int option; (option = getopt_long(argc, argv, ":nrpvh", kLongOptions, nullptr)) != -1;) {
     switch (option) {
       case 'n':
         options.check = true;
@@ -118,6 +126,22 @@ ParsedOptions ParseOptions(int argc, char** argv) {
       case kVersionOption:
         options.version = true;
         break;
+      case kLogOption:
+      case kUndoOption:
+        if (*optarg == '\0') {
+          std::fprintf(stderr, "vornak-repair: option '--%s' needs a file name\n",
+                       option == kLogOption ? "log" : "undo");
+          parsed.usage_error = true;
+          return parsed;
+        }
+        (option == kLogOption ? options.log : options.undo) = optarg;
+        break;
+      case ':':
+        // Only the long options take arguments.
+        std::fprintf(stderr, "vornak-repair: option '%s' requires an argument\n",
+                     argv[optind - 1]);
+        parsed.usage_error = true;
+        return parsed;
       default:
         // The first mistake is the one told, as in the GNU tools: the rest
         // of "-x.avi" is no list of further options.
@@ -129,8 +153,17 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   for (int i = optind; i < argc; ++i) {
     for (std::string& file : ExpandWildcards(argv[i])) options.files.push_back(std::move(file));
   }
-  if (!parsed.usage_error && options.files.empty() && !options.help && !options.version) {
-    std::fputs("vornak-repair: no files given\n", stderr);
+  if (options.help || options.version) return parsed;
+  const char* mistake = nullptr;
+  if (!options.undo.empty()) {
+    // The log names the files.
+    if (!options.files.empty() || options.recursive) mistake = "--undo takes no FILE and no -r";
+    if (!options.log.empty()) mistake = "--undo cannot be logged with --log";
+  } else if (options.files.empty()) {
+    mistake = "no files given";
+  }
+  if (mistake != nullptr) {
+    std::fprintf(stderr, "vornak-repair: %s\n", mistake);
     parsed.usage_error = true;
   }
   return parsed;

@@ -76,6 +76,15 @@ void AppendEscaped(std::string& out, unsigned char byte) {
 
 }  // namespace
 
+bool IsValidUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = SequenceLength(text, at);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
 std::string DisplayPath(std::string_view path, bool utf8) {
   bool escape = false, special = false;
   ForEachCharacter(path, utf8, [&](std::string_view character) {

@@ -94,6 +94,12 @@ RepairOutcome ScanOutcome(const FileWindow& window, ScanStep last_step) {
 RepairOutcome RepairOpenFile(LabelFile& file, const RepairOptions& options) {
   FileWindow window(file, FileWindow::Mode::kRewrite);
   RepairOutcome outcome = ScanOutcome(window, ScanWholeReach(window, options.progress));
+  if (options.rewritten != nullptr) *options.rewritten = window.rewritten();
+  CloseAfterWrites(file, options, outcome);
+  return outcome;
+}
+
+void CloseAfterWrites(LabelFile& file, const RepairOptions& options, RepairOutcome& outcome) {
   const bool wrote = outcome.labels_rewritten > 0;
   // The flush runs only while all went well, so the first failure is the
   // one reported; the time is kept whenever bytes changed, even after a
@@ -109,7 +115,6 @@ RepairOutcome RepairOpenFile(LabelFile& file, const RepairOptions& options) {
     outcome.status = RepairStatus::kFlushFailed;
     outcome.error = flush_error;
   }
-  return outcome;
 }
 
 }  // namespace vornak

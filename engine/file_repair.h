@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/label_file.h"
 
@@ -25,6 +26,8 @@ enum class RepairStatus {
                        // or no file on a disk (a pseudo-file through FUSE)
   kPseudoFile,      // on a kernel pseudo file system (procfs, sysfs...); left unopened
   kNoSafeReopen,    // no /proc, and no other way to reopen that very file (see error)
+  kNotTheFileLogged,  // an undo: the path holds another file, or one of another size
+  kChangedSinceLogged,  // an undo: a label no longer reads as the repair wrote it
   kReadFailed,      // a read failed; labels before it may have been rewritten
   kWriteFailed,     // a write failed (see error)
   kFlushFailed      // the labels were written, but the flush to storage or
@@ -44,6 +47,8 @@ struct RepairOptions {
   std::FILE* progress = nullptr;  // one '.' per rewritten label, if given
   bool sync = false;             // flush the file to storage before reporting
   bool preserve_time = false;    // keep the file's modification time
+  // If given, set to the offset of each label whose write reached the file.
+  std::vector<std::int64_t>* rewritten = nullptr;
 };
 
 // Repairs the file in place: one read of the bytes the scan reaches (more

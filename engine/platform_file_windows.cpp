@@ -218,6 +218,21 @@ FileIdentity PlatformFile::identity() const {
 
 std::int64_t PlatformFile::SizeWhenOpened() const { return handle_->size; }
 
+FileTime PlatformFile::ModifiedWhenOpened() const {
+  // 100 ns steps since 1601.
+  constexpr std::int64_t kStepsTo1970 = 116444736000000000;
+  const std::int64_t steps =
+      static_cast<std::int64_t>((std::uint64_t{handle_->modified.dwHighDateTime} << 32) |
+                                handle_->modified.dwLowDateTime) -
+      kStepsTo1970;
+  std::int64_t seconds = steps / 10000000, rest = steps % 10000000;
+  if (rest < 0) {
+    rest += 10000000;
+    --seconds;
+  }
+  return {seconds, static_cast<std::int32_t>(rest * 100)};
+}
+
 std::int64_t PlatformFile::SizeNow() {
   FileFacts facts;
   return LookAt(handle_->file.get(), facts) ? facts.size : -1;

@@ -20,4 +20,8 @@ ScanStep ScanWholeReach(FileWindow& window, std::FILE* progress);
 // read or write that ended it, if one did.
 RepairOutcome ScanOutcome(const FileWindow& window, ScanStep last_step);
 
+// After the writes of a repair or an undo: the flush asked for, the time
+// kept, the close, and their failures in the outcome.
+void CloseAfterWrites(LabelFile& file, const RepairOptions& options, RepairOutcome& outcome);
+
 }  // namespace vornak

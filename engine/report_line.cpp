@@ -39,6 +39,8 @@ std::optional<std::string> ReportLine(const RepairOutcome& outcome, std::string_
     case RepairStatus::kNotDiskFile:
     case RepairStatus::kPseudoFile:
     case RepairStatus::kNoSafeReopen:
+    case RepairStatus::kNotTheFileLogged:
+    case RepairStatus::kChangedSinceLogged:
       break;
   }
   return std::nullopt;
