@@ -127,7 +127,8 @@ std::string FormatRecord(const LoggedChange& record, FileTime when) {
   line["modified"] = Iso8601(record.modified);
   json changes = json::array();
   for (const ByteChange& change : record.changes) {
-    changes.push_back({{"offset", change.offset}, {"before", change.before}, {"after", change.after}});
+    changes.push_back(
+        {{"offset", change.offset}, {"before", change.before}, {"after", change.after}});
   }
   line["changes"] = std::move(changes);
   line["time"] = Iso8601(when);

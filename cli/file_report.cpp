@@ -34,8 +34,9 @@ std::string FileReport::Reason(const RepairOutcome& outcome) const {
     case RepairStatus::kNotDiskFile:
       return "not a file on a disk (its size reads 0, yet it holds bytes)";
     case RepairStatus::kEndsBeforeItsSize:
-      return std::string("its reads end before its size (cut short meanwhile, or not a file on a "
-                         "disk)") +
+      return std::string(
+                 "its reads end before its size (cut short meanwhile, or not a file on a "
+                 "disk)") +
              (outcome.labels_rewritten > 0 ? " after " + labels : "; left alone");
     case RepairStatus::kPseudoFile:
       return "not a file on a disk (a kernel pseudo file system: a write would replace its value)";

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "cli/change_log.h"
-
 #include "cli/file_report.h"
 #include "cli/line_output.h"
 #include "cli/log_file.h"
@@ -35,7 +34,8 @@ bool RepairAll(const cli::Options& options, cli::LineOutput& out, cli::FileRepor
   cli::LogFile log;
   if (logging) {
     if (const int error = log.Open(options.log); error != 0) {
-      report.Failure(options.log, "cannot open the change log: " + std::string(std::strerror(error)));
+      report.Failure(options.log,
+                     "cannot open the change log: " + std::string(std::strerror(error)));
       return false;
     }
   }
@@ -54,9 +54,9 @@ bool RepairAll(const cli::Options& options, cli::LineOutput& out, cli::FileRepor
     if (logging && !rewritten.empty()) {
       record.path = AbsolutePath(path);
       if (const int error = cli::AppendRecord(log, record, rewritten, options.sync); error != 0) {
-        report.Failure(options.log, "cannot write the change log: " +
-                                        std::string(std::strerror(error)) +
-                                        "; stopped before the next file");
+        report.Failure(options.log,
+                       "cannot write the change log: " + std::string(std::strerror(error)) +
+                           "; stopped before the next file");
         log_failed = true;
         all_handled = false;
       }

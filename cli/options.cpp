@@ -138,8 +138,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         break;
       case ':':
         // Only the long options take arguments.
-        std::fprintf(stderr, "vornak-repair: option '%s' requires an argument\n",
-                     argv[optind - 1]);
+        std::fprintf(stderr, "vornak-repair: option '%s' requires an argument\n", argv[optind - 1]);
         parsed.usage_error = true;
         return parsed;
       default:

@@ -12,8 +12,8 @@ struct Options {
   bool recursive = false;      // a folder stands for the AVI files below it
   bool preserve_time = false;  // keep each file's modification time
   bool sync = false;           // flush each changed file to storage before reporting it
-  std::string log;   // --log: append a record of each change to this file
-  std::string undo;  // --undo: put back what the changes recorded here replaced
+  std::string log;             // --log: append a record of each change to this file
+  std::string undo;            // --undo: put back what the changes recorded here replaced
   bool help = false;
   bool version = false;
   std::vector<std::string> files;

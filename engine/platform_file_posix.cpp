@@ -395,7 +395,8 @@ FileIdentity PlatformFile::identity() const { return IdentityOf(handle_->opened)
 std::int64_t PlatformFile::SizeWhenOpened() const { return handle_->opened.st_size; }
 
 FileTime PlatformFile::ModifiedWhenOpened() const {
-  return {handle_->opened.st_mtim.tv_sec, static_cast<std::int32_t>(handle_->opened.st_mtim.tv_nsec)};
+  return {handle_->opened.st_mtim.tv_sec,
+          static_cast<std::int32_t>(handle_->opened.st_mtim.tv_nsec)};
 }
 
 std::string AbsolutePath(const std::string& path) {

@@ -99,7 +99,8 @@ TEST_F(LogTest, AFileChangedOrReplacedSinceIsLeftAsItIs) {
   EXPECT_EQ(undo.err, "vornak-repair: " + one_ +
                           ": not the file the log names (another file, or one of another size, is "
                           "there now); left alone\n"
-                          "vornak-repair: " + two_ +
+                          "vornak-repair: " +
+                          two_ +
                           ": changed since the logged repair (its bytes are not the ones "
                           "written); left alone\n");
   EXPECT_EQ(ReadBytes(two_), changed);
@@ -145,7 +146,8 @@ TEST_F(LogTest, ADamagedLogChangesNothing) {
     EXPECT_EQ(undo.exit_status, 1);
     EXPECT_EQ(undo.out, "");
     EXPECT_EQ(undo.err, "vornak-repair: " + damaged + ": " + c.error + "\n");
-    for (std::size_t i = 0; i < captures_.size(); ++i) EXPECT_EQ(ReadBytes(captures_[i]), repaired[i]);
+    for (std::size_t i = 0; i < captures_.size(); ++i)
+      EXPECT_EQ(ReadBytes(captures_[i]), repaired[i]);
   }
 }
 
@@ -170,9 +172,11 @@ TEST_F(LogTest, OnlyChangesAreLogged) {
 }
 
 TEST_F(LogTest, UndoTakesOneLogAndNoFiles) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--undo", log_, two_}, {"--undo", log_, "-r"},
-        {"--undo", log_, "--log", log_}, {"--undo="}, {"--log"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--undo", log_, two_},
+                                               {"--undo", log_, "-r"},
+                                               {"--undo", log_, "--log", log_},
+                                               {"--undo="},
+                                               {"--log"}}) {
     SCOPED_TRACE(::testing::PrintToString(args));
     const ProgramResult run = Repair(args);
     EXPECT_EQ(run.exit_status, 2);

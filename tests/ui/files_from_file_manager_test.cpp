@@ -176,10 +176,10 @@ TEST_F(FileManagerTest, AWalkedFolderSwappedForALinkIsNotFollowedByTheBatch) {
     main->Send(WM_COMMAND, IDOK);
     report = Rows(main, IDC_PROGRESS_LIST);
   });
-  ASSERT_EQ(queued, std::vector<std::string>({(tapes / "B.AVI").string(),
-                                               (tapes / "sub" / "c.avi").string()}));
-  EXPECT_EQ(report, std::vector<std::string>{"Updated 1 DVSD->dvsd in " +
-                                             (tapes / "B.AVI").string()});
+  ASSERT_EQ(queued, std::vector<std::string>(
+                        {(tapes / "B.AVI").string(), (tapes / "sub" / "c.avi").string()}));
+  EXPECT_EQ(report,
+            std::vector<std::string>{"Updated 1 DVSD->dvsd in " + (tapes / "B.AVI").string()});
   EXPECT_EQ(ReadBytes((outside / "c.avi").string()), image) << "the batch left the folder";
   EXPECT_EQ(ReadBytes((tapes / "B.AVI").string()), WithRepairedLabels(image, {112}));
 }
