@@ -137,10 +137,16 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         (option == kLogOption ? options.log : options.undo) = optarg;
         break;
       case ':':
-        // Only the long options take arguments.
-        std::fprintf(stderr, "vornak-repair: option '%s' requires an argument\n", argv[optind - 1]);
-        parsed.usage_error = true;
-        return parsed;
+        // Only the long options take arguments. MinGW's getopt_long also
+        // answers ':' for an argument given to an option that takes none
+        // ("--verbose=yes"), which the words below tell apart.
+        if (std::string_view(argv[optind - 1]).find('=') == std::string_view::npos) {
+          std::fprintf(stderr, "vornak-repair: option '%s' requires an argument\n",
+                       argv[optind - 1]);
+          parsed.usage_error = true;
+          return parsed;
+        }
+        [[fallthrough]];
       default:
         // The first mistake is the one told, as in the GNU tools: the rest
         // of "-x.avi" is no list of further options.
