@@ -116,6 +116,11 @@ inline constexpr int SM_CXSMICON = 49;
 inline constexpr int SM_CYSMICON = 50;
 
 // Message boxes.
+inline constexpr UINT RDW_INVALIDATE = 0x0001;
+inline constexpr UINT RDW_ERASE = 0x0004;
+inline constexpr UINT RDW_VALIDATE = 0x0008;
+inline constexpr UINT RDW_NOERASE = 0x0020;
+inline constexpr UINT RDW_UPDATENOW = 0x0100;
 inline constexpr UINT MB_OK = 0x0000;
 
 // List boxes.
@@ -158,6 +163,7 @@ struct RECT {
   long right = 0;
   long bottom = 0;
 };
+using LPCRECT = const RECT*;
 
 #endif  // _WIN32
 

@@ -11,6 +11,7 @@
 
 class CDataExchange;
 class CMenu;
+class CRgn;  // only ever null here: no call takes a region
 
 class CWnd : public CCmdTarget {
  public:
@@ -32,6 +33,12 @@ class CWnd : public CCmdTarget {
   // on again; and marks all of it for painting.
   void SetRedraw(BOOL bRedraw = TRUE);
   void Invalidate(BOOL bErase = TRUE);
+  // Marks for painting (RDW_INVALIDATE, erased first with RDW_ERASE) or
+  // takes the mark back (RDW_VALIDATE), and paints at once
+  // (RDW_UPDATENOW), as `flags` say. A control painted at once with
+  // RDW_NOERASE paints over what it shows, never erased first.
+  BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, CRgn* prgnUpdate = nullptr,
+                    UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
   BOOL IsIconic() const;
   int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = MB_OK);
   // Lets files from the file manager be dropped on the window: they come

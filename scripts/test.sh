@@ -7,8 +7,8 @@
 # delay-load slots checked to point at their stubs; then it runs under
 # 32-bit Wine, emulated by qemu-i386 where the machine cannot run 32-bit
 # code (scripts/i386-root.sh): the tests of a POSIX-thread build
-# (windows-x86-test, which GoogleTest needs), and the dialog script and the
-# installer of the programs as shipped.
+# (windows-x86-test, which GoogleTest needs), and the dialog script, a
+# recorded batch and the installer of the programs as shipped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -58,6 +58,8 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $shipped/CMakeCache.txt)
   cd "$shipped"
   "$top"/tests/support/with_wine_display.sh "$top"/cmake/wine-server.sh \
     "$top"/tests/windows/wine_dialog_test.sh "$shipped"/ui/Vornak.exe "$top"/cmake/wine-run.sh
+  "$top"/tests/support/with_wine_display.sh "$top"/cmake/wine-server.sh \
+    "$top"/tests/windows/wine_batch_paint_test.sh "$shipped"/ui/Vornak.exe "$top"/cmake/wine-run.sh
   "$top"/tests/support/with_wine_display.sh "$top"/cmake/wine-server.sh \
     "$top"/tests/windows/msi_test.sh "$top"/cmake/wine-run.sh \
     "$shipped"/vornak-$version-windows-i686.msi "$shipped"/vornak.wxs "$version" \

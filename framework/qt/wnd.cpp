@@ -87,6 +87,18 @@ void CWnd::Invalidate(BOOL) {
   if (m_hWnd != nullptr && m_hWnd->widget() != nullptr) m_hWnd->widget()->update();
 }
 
+BOOL CWnd::RedrawWindow(LPCRECT, CRgn*, UINT flags) {
+  // Qt paints a widget whole, into a buffer: there is no erase to leave
+  // out, and a mark taken back costs only a paint.
+  if (m_hWnd == nullptr || m_hWnd->widget() == nullptr) return FALSE;
+  if (flags & RDW_UPDATENOW) {
+    m_hWnd->widget()->repaint();
+  } else if (flags & RDW_INVALIDATE) {
+    m_hWnd->widget()->update();
+  }
+  return TRUE;
+}
+
 BOOL CWnd::IsIconic() const {
   return m_hWnd != nullptr && m_hWnd->widget() != nullptr && m_hWnd->widget()->isMinimized();
 }

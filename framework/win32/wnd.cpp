@@ -55,6 +55,23 @@ void CWnd::SetRedraw(BOOL bRedraw) {
 
 void CWnd::Invalidate(BOOL bErase) { ::InvalidateRect(m_hWnd, nullptr, bErase); }
 
+BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, CRgn*, UINT flags) {
+  constexpr UINT kPaintOverNow = RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOERASE;
+  if (lpRectUpdate != nullptr || (flags & kPaintOverNow) != kPaintOverNow) {
+    return ::RedrawWindow(m_hWnd, lpRectUpdate, nullptr, flags);
+  }
+  // Painted over what it shows, never erased first. Wine keeps the erase
+  // that a list box asks for as its drawing is turned back on, whatever
+  // RDW_NOERASE says, and a slow machine shows the list blank between that
+  // erase and the rows drawn over it; the system's controls draw into a
+  // DC they are handed, where no erase comes first.
+  const HDC dc = ::GetDC(m_hWnd);
+  if (dc == nullptr) return ::RedrawWindow(m_hWnd, nullptr, nullptr, flags);
+  ::SendMessageW(m_hWnd, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+  ::ReleaseDC(m_hWnd, dc);
+  return ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_VALIDATE | RDW_NOERASE);
+}
+
 BOOL CWnd::IsIconic() const { return ::IsIconic(m_hWnd); }
 
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {

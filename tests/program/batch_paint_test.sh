@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Vornak in a real X window under a window manager (openbox), during a long
-# batch: every frame shows the progress report's lines as they come and one
+# batch: every frame, recorded, shows the progress report's lines as they come and one
 # highlighted row in the queue. Each file's label write is held 2 ms by
 # strace, so the batch lasts long enough to be looked at.
 # A sanitizer build's leak checker cannot run under strace.
@@ -15,7 +15,7 @@ strace -f -qq -o /dev/null -e trace=pwrite64 -e inject=pwrite64:delay_enter=2000
 app=$!
 pass_disclaimer "$work/log"
 sleep 0.5
-watch_batch "$MAIN" "$work/clips/clip3000.avi" "$work"
+record_batch "$MAIN" "$work/clips/clip3000.avi" "$work" "$work/clips/clip0001.avi"
 
 end_by_escape "$work/log"
 echo "frames during the batch showed report lines and one highlighted row"

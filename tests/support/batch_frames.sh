@@ -2,7 +2,8 @@
 # are taken while it works, and each must show the progress report's lines
 # so far and exactly one highlighted row in the queue, and the report must
 # follow the batch to its newest lines. Source it after
-# x_windows.sh, with a `fail` function defined; it starts nothing.
+# x_windows.sh, with a `fail` function defined; it starts nothing but the
+# recorder of record_batch.
 
 # N small clips, each with one label at byte 112, in folder $1.
 make_clips() {
@@ -29,9 +30,11 @@ highlighted_rows() {
 
 # Clicks "Go do it!" in main dialog $1, then takes frames into folder $3
 # until file $2, the last of the queue, is repaired; at least two frames
-# must fall inside the batch.
+# must fall inside the batch. With $4, the first file of the queue, the
+# frames start once it is repaired: a click given while a big folder is
+# still being queued waits for the queue to be complete.
 watch_batch() {
-  local main=$1 last=$2 frames=$3
+  local main=$1 last=$2 frames=$3 first_file=${4:-}
   geometry_of "$main"
   # Dialog units to the screen: the dialog is 318 by 206 units.
   ux() { echo $((X + $1 * WIDTH / 318)); }
@@ -42,6 +45,10 @@ watch_batch() {
   queue=$(inside 12 15 240 82)
   report=$(inside 11 103 240 159)
   xdotool mousemove "$(ux 286)" "$(uy 37)" click 1
+  if [ -n "$first_file" ]; then
+    first_repaired() { [ "$(label "$first_file")" = dvsd ]; }
+    until_true first_repaired || fail "the batch did not start within ${X_WAIT:-90} s of the click"
+  fi
   for frame in 1 2 3 4 5 6; do
     sleep 0.8
     import -window root "$frames/frame$frame.png"
@@ -64,4 +71,51 @@ watch_batch() {
   [ "$moved" -ge 1 ] || fail "the progress report stayed on the same lines through the batch"
   last_repaired() { [ "$(label "$last")" = dvsd ]; }
   until_true last_repaired || fail "the batch did not reach the last file within ${X_WAIT:-90} s"
+}
+
+# As watch_batch (with $4, the queue's first file), and every frame of the
+# dialog recorded meanwhile (25 a second, by ffmpeg) into folder $3 is
+# judged: each one from the first that shows a report line to the last
+# that shows the queue must show both lists with their rows and exactly one
+# highlighted row. A list seen empty while it has rows, however briefly,
+# fails. The recorder runs as $RECORDER: an EXIT trap should end it.
+record_batch() {
+  local main=$1 last=$2 frames=$3 queue report first=0 end=0 n=0 f
+  geometry_of "$main"
+  ffmpeg -loglevel error -f x11grab -draw_mouse 0 -framerate 25 \
+    -video_size "$((WIDTH / 2 * 2))x$((HEIGHT / 2 * 2))" -i "$DISPLAY+$X,$Y" \
+    -c:v png "$frames/batch.mkv" </dev/null >/dev/null 2>"$frames/recorder.log" &
+  RECORDER=$!
+  watch_batch "$main" "$last" "$frames" "$4"
+  kill -INT "$RECORDER"
+  wait "$RECORDER" || true
+  RECORDER=""
+  mkdir -p "$frames/recorded"
+  ffmpeg -loglevel error -i "$frames/batch.mkv" "$frames/recorded/%05d.png" </dev/null ||
+    fail "the batch's recording could not be read: $(cat "$frames/recorder.log")"
+  # The lists' insides, as watch_batch has them, within the dialog's frame.
+  rx() { echo $(($1 * WIDTH / 318)); }
+  ry() { echo $(($1 * HEIGHT / 206)); }
+  queue="$(($(rx 240) - $(rx 12)))x$(($(ry 82) - $(ry 15)))+$(rx 12)+$(ry 15)"
+  report="$(($(rx 240) - $(rx 11)))x$(($(ry 159) - $(ry 103)))+$(rx 11)+$(ry 103)"
+  local -a shown=()
+  for f in "$frames"/recorded/*.png; do
+    n=$((n + 1))
+    local state=""
+    has_ink "$f" "$queue" && state+=q
+    has_ink "$f" "$report" && state+=r
+    [ "$(highlighted_rows "$f" "$queue")" = 1 ] && state+=h
+    shown+=("$state")
+    [ "$first" -eq 0 ] && [[ $state == *r* ]] && first=$n
+    [[ $state == *q* ]] && end=$n
+  done
+  [ "$first" -gt 0 ] || fail "no recorded frame shows a report line"
+  [ $((end - first)) -ge 10 ] || fail "the recording holds $((end - first + 1)) frames of the batch"
+  for ((i = first; i <= end; i++)); do
+    [ "${shown[i - 1]}" = qrh ] || {
+      cp "$frames/recorded/$(printf %05d "$i").png" "$frames/frame-recorded.png"
+      fail "recorded frame $i of $n shows ${shown[i - 1]:-nothing} of queue (q), report (r), one highlighted row (h)"
+    }
+  done
+  echo "$((end - first + 1)) recorded frames of the batch show both lists and one highlighted row"
 }

@@ -12,9 +12,15 @@ x_desktop_start() {
   export DISPLAY=":$(head -n 1 "$number")"
   rm -f "$number"
   for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+  x_window_manager_start
+}
+
+# openbox on the display in $DISPLAY, its process added to X_DESKTOP_PIDS;
+# returns once it manages windows: a window mapped before would be left
+# unmanaged.
+x_window_manager_start() {
   openbox >/dev/null 2>&1 &
-  X_DESKTOP_PIDS="$! $X_DESKTOP_PIDS"
-  # Once it manages windows: a window mapped before would be left unmanaged.
+  X_DESKTOP_PIDS="$! ${X_DESKTOP_PIDS:-}"
   for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
     sleep 0.1
