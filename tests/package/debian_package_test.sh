@@ -60,6 +60,12 @@ out=$("$work/root/usr/bin/vornak-repair" "$work/clip.avi")
 [ "$out" = "Updated 1 DVSD->dvsd in $work/clip.avi" ] || fail "unexpected: $out"
 [ "$(dd if="$work/clip.avi" bs=1 skip=112 count=4 2>/dev/null)" = dvsd ] || fail "not repaired"
 
+# The install round trip changes the machine's own package database: two
+# test runs side by side (two checkouts) take turns at it.
+if [ "$(id -u)" -eq 0 ]; then
+  exec 9>/run/lock/vornak-package-test.lock
+  flock 9
+fi
 if [ "$(id -u)" -ne 0 ] || dpkg-query -W vornak >/dev/null 2>&1; then
   echo "the package is sound (install round trip needs root and no vornak installed)"
   exit 0
