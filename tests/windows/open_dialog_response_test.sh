@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The Vista-style "Select AVI's" dialog under Wine, with openbox: a row of
+# its file list clicked, then Shift+End, then Esc and a click on Cancel.
+# Wine 8's own dialog stops answering there (it no longer repaints and
+# takes neither), as a plain Win32 program showing the same dialog shows
+# (plain_open_dialog.exe). Vornak's dialog must answer exactly as that plain
+# one does: it adds no fault of its own, and it closes once Wine's does.
+set -euo pipefail
+vornak=$1 plain=$2 wine_run=$3
+work=$(mktemp -d)
+trap 'kill ${app:-} 2>/dev/null || true; x_desktop_stop; rm -rf "$work"' EXIT
+source "$(dirname "$0")/../support/x_desktop.sh"
+source "$(dirname "$0")/../support/x_windows.sh"
+fail() { echo "FAIL: $*"; import -window root "$PWD/open-dialog.png" 2>/dev/null || true; exit 1; }
+x_window_manager_start
+mkdir "$work/clips"
+for i in $(seq 100 499); do printf '%0112dDVSD%0200d' 0 0 >"$work/clips/clip$i.avi"; done
+
+# Opens the dialog of the program started as $app, goes to the clips, and
+# tries the keys; prints "closed" or "stuck".
+try_dialog() {
+  local dialog
+  dialog=$(window Open)
+  [ -n "$dialog" ] || fail "$1 shows no open dialog"
+  sleep 1
+  xdotool type --delay 20 "Z:${work//\//\\}\\clips"
+  xdotool key Return
+  sleep 3
+  geometry_of "$dialog"
+  # The first row of the file list, and Cancel, in the dialog's own layout.
+  xdotool mousemove $((X + 194)) $((Y + 48)) click 1
+  sleep 1
+  xdotool key shift+End
+  sleep 2
+  xdotool key Escape
+  sleep 3
+  if [ -n "$(titled Open)" ]; then
+    xdotool mousemove $((X + WIDTH - 40)) $((Y + HEIGHT - 16)) click 1
+    sleep 3
+  fi
+  if [ -n "$(titled Open)" ]; then echo stuck; else echo closed; fi
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  app=""
+  # Whatever is left of the program in the prefix goes with it.
+  "$(dirname "$0")/../../cmake/wine-server.sh" stop
+}
+
+"$wine_run" "$plain" </dev/null >/dev/null 2>&1 &
+app=$!
+plain_answer=$(try_dialog "the plain program")
+
+"$wine_run" "$vornak" </dev/null >/dev/null 2>&1 &
+app=$!
+disclaimer=$(window Vornak)
+[ -n "$disclaimer" ] || fail "no disclaimer"
+sleep 1
+xdotool key Return
+main_dialog() { main=$(titled Vornak | head -n 1); [ -n "$main" ]; }
+until_true main_dialog || fail "no main dialog"
+sleep 1
+geometry_of "$main"
+xdotool mousemove $((X + 286 * WIDTH / 318)) $((Y + 20 * HEIGHT / 206)) click 1
+vornak_answer=$(try_dialog "Vornak")
+
+[ "$vornak_answer" = "$plain_answer" ] ||
+  fail "after a click and Shift+End the plain program's dialog $plain_answer, Vornak's $vornak_answer"
+echo "after a click and Shift+End, Wine's own open dialog $plain_answer, and Vornak's the same"
