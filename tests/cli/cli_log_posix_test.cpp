@@ -7,12 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/cli_fixture.h"
@@ -112,14 +109,8 @@ TEST_F(LogPosixTest, AnInterruptedUndoLeavesEveryFileWholeAndGoesOnWhenRunAgain)
   const pid_t strace = SpawnProgram(
       UnderStrace(trace, "pwrite64", "pwrite64:delay_exit=1500000:when=1", {"--undo", log_}), 1, 2);
   ASSERT_GT(strace, 0);
-  pid_t undo = 0;
-  for (int waited = 0; waited < 1000 && undo == 0; ++waited) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!fs::exists(trace)) continue;
-    std::istringstream lines(ReadBytes(trace));
-    for (std::string line; std::getline(lines, line);)
-      if (line.find("pwrite64(") != std::string::npos) undo = std::stoi(line);
-  }
+  const pid_t undo = WaitForTracedCall(
+      trace, [](const std::string& line) { return line.find("pwrite64(") != std::string::npos; });
   ASSERT_GT(undo, 0) << "the undo wrote nothing";
   ::kill(undo, SIGTERM);
   const int status = WaitForStatus(strace);

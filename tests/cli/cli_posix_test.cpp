@@ -428,16 +428,9 @@ TEST_F(CliTest, AStopSignalEndsTheFolderWalkToo) {
        VORNAK_REPAIR, "-r", tree.string()},
       1, 2);
   ASSERT_GT(strace, 0);
-  pid_t repair = 0;
-  for (int waited = 0; waited < 1000 && repair == 0; ++waited) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!fs::exists(trace)) continue;
-    std::istringstream lines(ReadBytes(trace));
-    for (std::string line; std::getline(lines, line);) {
-      if (line.find("openat(") != std::string::npos && line.find("\".\"") != std::string::npos)
-        repair = std::stoi(line);
-    }
-  }
+  const pid_t repair = WaitForTracedCall(trace, [](const std::string& line) {
+    return line.find("openat(") != std::string::npos && line.find("\".\"") != std::string::npos;
+  });
   ASSERT_GT(repair, 0);
   ::kill(repair, SIGTERM);
   const int status = WaitForStatus(strace);

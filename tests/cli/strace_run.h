@@ -122,6 +122,21 @@ inline bool WaitForRepairOf(const std::string& path) {
 
 // Waits, at most ten seconds, until strace's `trace` holds a finished call
 // (one with its result) that names `needle`.
+// The process id of the first call in `trace` (strace -f's log, still
+// being written) for which `matches` holds, waiting for it up to 10 s; 0
+// if none came.
+template <typename Matches>
+pid_t WaitForTracedCall(const std::string& trace, Matches matches) {
+  for (int waited = 0; waited < 1000; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (::access(trace.c_str(), R_OK) != 0) continue;
+    std::istringstream lines(ReadBytes(trace));
+    for (std::string line; std::getline(lines, line);)
+      if (matches(line)) return static_cast<pid_t>(std::stoi(line));
+  }
+  return 0;
+}
+
 inline bool WaitForTraceLine(const std::string& trace, const std::string& needle) {
   for (int waited = 0; waited < 1000; ++waited) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
