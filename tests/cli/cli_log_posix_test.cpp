@@ -1,8 +1,8 @@
 // The change log and its undo where Linux has more to show: names that are
 // bytes, read-only files, a log that fills up, a stop in the middle of an
 // undo, and runs that log to one file at once.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
