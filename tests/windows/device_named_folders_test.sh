@@ -24,7 +24,8 @@ tree="Z:${work//\//\\}\\tree"
 server=""
 prefix=$(readlink -f "$WINEPREFIX")
 for pid in $(pgrep -f wineserver || true); do
-  its=$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | sed -n 's/^WINEPREFIX=//p')
+  # Another checkout's server may have ended since it was listed.
+  its=$({ tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | sed -n 's/^WINEPREFIX=//p' || true)
   [ -n "$its" ] && [ "$(readlink -f "$its")" = "$prefix" ] && { server=$pid; break; }
 done
 [ -n "$server" ] || fail "no Wine server runs for $WINEPREFIX"
