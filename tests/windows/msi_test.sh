@@ -95,13 +95,21 @@ mkdir -p "$work/selection/Tape 2"
 clip "$work/selection/one.avi"
 clip "$work/selection/two.avi"
 clip "$work/selection/Tape 2/three.avi"
-before=$(pgrep -x Vornak.exe || true)
+# This prefix's Vornak.exe processes, sorted as comm wants them: another
+# checkout's tests may run theirs at the same time.
+vornaks() {
+  local pid
+  for pid in $(pgrep -x Vornak.exe || true); do
+    grep -qzx "WINEPREFIX=$prefix" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
+  done | sort
+}
+before=$(vornaks)
 "$wine_run" "$verb_client" 'SystemFileAssociations\.avi\shell\Vornak.Repair' \
   "$(windows_path "$work/selection")" one.avi two.avi "Tape 2" </dev/null ||
   fail "the verb's drop target does not take the selection"
 disclaimer=$(window Vornak)
 [ -n "$disclaimer" ] || fail "the verb shows no Vornak"
-[ "$(comm -13 <(echo "$before") <(pgrep -x Vornak.exe) | wc -l)" -eq 1 ] ||
+[ "$(comm -13 <(echo "$before") <(vornaks) | wc -l)" -eq 1 ] ||
   fail "the verb did not start exactly one Vornak.exe"
 xdotool key --window "$disclaimer" Return
 main=""
@@ -117,7 +125,7 @@ for _ in $(seq 100); do
 done
 [ "$(labels)" = dvsddvsddvsd ] || fail "the selection's labels are $(labels) after Go do it!"
 xdotool key --window "$main" Escape
-for _ in $(seq 100); do [ -z "$(comm -13 <(echo "$before") <(pgrep -x Vornak.exe))" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -z "$(comm -13 <(echo "$before") <(vornaks))" ] && break; sleep 0.1; done
 
 msiexec /x "$(windows_path "$msi")" /qn || fail "msiexec /x /qn failed"
 [ ! -e "$installed" ] || fail "Program Files\\Vornak is left: $(ls "$installed")"
