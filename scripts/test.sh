@@ -48,7 +48,7 @@ fi
 [ $status -eq 0 ] || exit $status
 cmake --preset windows-x86-test >/dev/null
 cmake --build --preset windows-x86-test
-ctest --preset windows-x86-test --parallel 2 -E 'InstallerUnderWine|DialogsUnderWine|PaintedAsItGoes'
+ctest --preset windows-x86-test --parallel 2 -E 'InstallerUnderWine|DialogsUnderWine|PaintedAsItGoes|OpenDialog'
 export VORNAK_WINE_ARCH=win32 VORNAK_WINEPREFIX=$PWD/build/windows-x86-test/wine-prefix
 shipped=$PWD/build/windows-x86
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $shipped/CMakeCache.txt)

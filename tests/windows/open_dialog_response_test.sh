@@ -17,28 +17,27 @@ mkdir "$work/clips"
 for i in $(seq 100 499); do printf '%0112dDVSD%0200d' 0 0 >"$work/clips/clip$i.avi"; done
 
 # Opens the dialog of the program started as $app, goes to the clips, and
-# tries the keys; prints "closed" or "stuck".
+# tries the keys; prints "closed", "stuck" or what went wrong.
 try_dialog() {
-  local dialog
-  dialog=$(window Open)
-  [ -n "$dialog" ] || fail "$1 shows no open dialog"
-  sleep 1
+  [ -n "$(window Open)" ] || { echo "no open dialog"; return; }
+  sleep 2
   xdotool type --delay 20 "Z:${work//\//\\}\\clips"
   xdotool key Return
   sleep 3
-  geometry_of "$dialog"
+  # Looked up again: as the window manager takes a window, Wine may give
+  # it another X window.
+  geometry_of "$(titled Open | head -n 1)" 2>/dev/null || { echo "no geometry"; return; }
   # The first row of the file list, and Cancel, in the dialog's own layout.
   xdotool mousemove $((X + 194)) $((Y + 48)) click 1
   sleep 1
   xdotool key shift+End
   sleep 2
   xdotool key Escape
-  sleep 3
-  if [ -n "$(titled Open)" ]; then
-    xdotool mousemove $((X + WIDTH - 40)) $((Y + HEIGHT - 16)) click 1
-    sleep 3
-  fi
-  if [ -n "$(titled Open)" ]; then echo stuck; else echo closed; fi
+  gone() { [ -z "$(titled Open)" ]; }
+  X_WAIT=10 until_true gone ||
+    { xdotool mousemove $((X + WIDTH - 40)) $((Y + HEIGHT - 16)) click 1; X_WAIT=10 until_true gone; } ||
+    true
+  if gone; then echo closed; else echo stuck; fi
   kill "$app" 2>/dev/null || true
   wait "$app" 2>/dev/null || true
   app=""
@@ -63,6 +62,7 @@ geometry_of "$main"
 xdotool mousemove $((X + 286 * WIDTH / 318)) $((Y + 20 * HEIGHT / 206)) click 1
 vornak_answer=$(try_dialog "Vornak")
 
+case $plain_answer in closed|stuck) ;; *) fail "the plain program: $plain_answer" ;; esac
 [ "$vornak_answer" = "$plain_answer" ] ||
   fail "after a click and Shift+End the plain program's dialog $plain_answer, Vornak's $vornak_answer"
 echo "after a click and Shift+End, Wine's own open dialog $plain_answer, and Vornak's the same"
