@@ -100,7 +100,7 @@ clip "$work/selection/Tape 2/three.avi"
 vornaks() {
   local pid
   for pid in $(pgrep -x Vornak.exe || true); do
-    grep -qzx "WINEPREFIX=$prefix" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
+    if grep -qzx "WINEPREFIX=$prefix" "/proc/$pid/environ" 2>/dev/null; then echo "$pid"; fi
   done | sort
 }
 before=$(vornaks)
