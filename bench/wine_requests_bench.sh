@@ -112,7 +112,7 @@ ticks() {
 # as "TID: name() = ...". Counted from the first file's open to the last
 # file's, over files - 1 files: no start-up, no exit, no clicks.
 "${wineserver[@]}" -f -p -d1 2>"$work/trace" &
-"${wine[@]}" wineboot -i >/dev/null 2>&1
+"${wine[@]}" wineboot -u >/dev/null 2>&1
 requests=()
 for entry in "${entries[@]}"; do
   from=$(wc -l <"$work/trace")
@@ -135,7 +135,7 @@ stop_server
 # a GUI program's from the first file repaired to the last, so the clicks
 # and the windows' start are left out. The median of three runs.
 "${wineserver[@]}" -p
-"${wine[@]}" wineboot -i >/dev/null 2>&1
+"${wine[@]}" wineboot -u >/dev/null 2>&1
 cpu=()
 hz=$(getconf CLK_TCK)
 for entry in "${entries[@]}"; do

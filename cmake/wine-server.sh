@@ -10,7 +10,11 @@ case "$1" in
   start)
     mkdir -p "$WINEPREFIX"
     "${wineserver[@]}" -p </dev/null >/dev/null 2>&1 || true  # one may run already
-    "$here/wine-run.sh" wineboot -i </dev/null >/dev/null 2>&1
+    # A new prefix is made by Wine itself, at the first program run in it.
+    # "wineboot -i" there would make it a second time and start a second
+    # service manager beside the first, and until the server restarts the
+    # RPC service cannot start: no COM server (the verb's) could be reached.
+    "$here/wine-run.sh" wineboot -u </dev/null >/dev/null 2>&1
     ;;
   stop)
     "${wineserver[@]}" -k </dev/null >/dev/null 2>&1 || true

@@ -10,11 +10,19 @@
 #   tests/windows/msi_test.sh WINE_RUN MSI WXS VERSION VERB_CLIENT
 set -euo pipefail
 wine_run=$1 msi=$2 wxs=$3 version=$4 verb_client=$5
-prefix=${VORNAK_WINEPREFIX:?the Wine prefix}
 build=$(dirname "$msi")
 work=$(mktemp -d)
-trap 'rm -rf "$work" "$build/vornak-older.wxs" "$build/vornak-older.msi"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# A prefix of its own, made here as the build makes one: the install and
+# the verb's first use then come in the Wine session that made the prefix,
+# as a new user's do, with no restart of its server in between.
+wine_server=$(dirname "$wine_run")/wine-server.sh
+export VORNAK_WINEPREFIX=$build/installer-wine-prefix
+prefix=$VORNAK_WINEPREFIX
+trap '"$wine_server" stop; rm -rf "$work" "$prefix" "$build/vornak-older.wxs" "$build/vornak-older.msi"' EXIT
+rm -rf "$prefix"
+"$wine_server" start || fail "no Wine prefix made at $prefix"
+[ -d "$prefix/drive_c/windows/system32" ] || fail "wineboot made no Windows folder in $prefix"
 # Wine's menu builder would copy the shortcut and its icons into the user's
 # own menus; nothing of a test may land there.
 touch "$work/started"
@@ -48,9 +56,6 @@ labels() {
   done
 }
 shortcuts() { find "$prefix/drive_c" -iname '*.lnk' 2>/dev/null | grep -i vornak || true; }
-
-# What an earlier run that failed half-way left goes first.
-for key in $(uninstall_entries); do msiexec /x "${key##*\\}" /qn || true; done
 
 # An older version first, to be replaced by the upgrade. (Windows Installer
 # compares only the first three fields of a version.)
