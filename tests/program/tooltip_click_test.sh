@@ -24,13 +24,13 @@ unit_y() { echo $((Y + $1 * HEIGHT / 206)); }
 go_x=$(unit_x 286) go_y=$(unit_y 37)
 
 # Hover the queue's only row until its tip shows.
-before=$(xdotool search --onlyvisible --class . 2>/dev/null | sort)
+before=$(visible)
 xdotool mousemove "$(unit_x 30)" "$(unit_y 17)"
 sleep 0.2
 xdotool mousemove "$(unit_x 32)" "$(unit_y 18)"
 tip=""
 for _ in $(seq 60); do
-  tip=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --class . 2>/dev/null | sort) | head -n 1)
+  tip=$(comm -13 <(echo "$before") <(visible) | head -n 1)
   [ -n "$tip" ] && break
   sleep 0.1
 done

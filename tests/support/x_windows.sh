@@ -1,11 +1,33 @@
 # Shell helpers for tests that drive a program's windows on an X display
 # with xdotool. Source it; it starts nothing.
 
+# Under `set -e` a command that fails outside the test's own checks (an
+# xdotool or import call on a window gone meanwhile) would end the test
+# without a word: it says which command it was, where, and its status. The
+# -e test keeps it quiet where a failure ends nothing: in conditions, which
+# bash exempts anyway, and in command substitutions, which run without -e.
+set -o errtrace
+trap 'status=$?; [[ $- != *e* ]] || echo "FAIL: ${BASH_SOURCE[0]##*/} line $LINENO: $BASH_COMMAND (exit $status)"' ERR
+
 # The visible windows titled exactly $1 (xdotool's own match ignores case).
 titled() {
   for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
     [ "$(xdotool getwindowname "$id")" = "$1" ] && echo "$id"
   done
+}
+
+# The visible windows, sorted for comm. xdotool's search fails as a whole
+# when a window goes while it looks (an About box closing), and answers the
+# same as when there is none: it is asked again for a second before its
+# "none" is believed.
+visible() {
+  local ids tries=10
+  until ids=$(xdotool search --onlyvisible --class . 2>/dev/null); do
+    tries=$((tries - 1))
+    [ $tries -gt 0 ] || return 0
+    sleep 0.1
+  done
+  sort <<<"$ids"
 }
 
 # Waits on a state, never for a fixed time: polls COMMAND every tenth of a

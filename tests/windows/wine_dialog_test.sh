@@ -18,7 +18,7 @@ fail() { echo "FAIL: $*"; import -window root "$PWD/vornak-wine-failure.png" 2>/
 source "$(dirname "$0")/../support/x_windows.sh"
 hidden() {
   xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
-  [ -z "$(xdotool search --onlyvisible --name . 2>/dev/null | grep -x "$1")" ]
+  ! visible | grep -qx "$1"
 }
 gone() { until_true hidden "$1"; }
 # Mean brightness (1 = white) of the progress log's rows, from its place in
@@ -43,7 +43,6 @@ for clip in clip.avi named.avi "$long" "$alpha" "$lookalike"; do
 done
 label_of() { dd if="$work/$1" bs=1 skip=112 count=4 2>/dev/null; }
 wait_for() { until_true "$@"; }
-visible() { xdotool search --onlyvisible --class . 2>/dev/null | sort; }
 # The first visible window that was not among $1, waiting for it.
 new_window() {
   local id=""
