@@ -120,34 +120,34 @@ inline bool WaitForRepairOf(const std::string& path) {
   return false;
 }
 
-// Waits, at most ten seconds, until strace's `trace` holds a finished call
-// (one with its result) that names `needle`.
-// The process id of the first call in `trace` (strace -f's log, still
-// being written) for which `matches` holds, waiting for it up to 10 s; 0
-// if none came.
+// The first line of `trace` (strace's log, still being written) for which
+// `matches` holds, waiting for it up to 10 s; empty if none came.
 template <typename Matches>
-pid_t WaitForTracedCall(const std::string& trace, Matches matches) {
+std::string WaitForTraceLineWhere(const std::string& trace, Matches matches) {
   for (int waited = 0; waited < 1000; ++waited) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (::access(trace.c_str(), R_OK) != 0) continue;
     std::istringstream lines(ReadBytes(trace));
     for (std::string line; std::getline(lines, line);)
-      if (matches(line)) return static_cast<pid_t>(std::stoi(line));
+      if (matches(line)) return line;
   }
-  return 0;
+  return {};
 }
 
+// The process id of the first call in `trace` (strace -f's log, whose lines
+// start with it) for which `matches` holds; 0 if none came.
+template <typename Matches>
+pid_t WaitForTracedCall(const std::string& trace, Matches matches) {
+  const std::string line = WaitForTraceLineWhere(trace, matches);
+  return line.empty() ? 0 : static_cast<pid_t>(std::stoi(line));
+}
+
+// Waits until `trace` holds a finished call (one with its result) that
+// names `needle`.
 inline bool WaitForTraceLine(const std::string& trace, const std::string& needle) {
-  for (int waited = 0; waited < 1000; ++waited) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (::access(trace.c_str(), R_OK) != 0) continue;
-    std::istringstream lines(ReadBytes(trace));
-    for (std::string line; std::getline(lines, line);) {
-      if (line.find(needle) != std::string::npos && line.find(") = ") != std::string::npos)
-        return true;
-    }
-  }
-  return false;
+  return !WaitForTraceLineWhere(trace, [&needle](const std::string& line) {
+            return line.find(needle) != std::string::npos && line.find(") = ") != std::string::npos;
+          }).empty();
 }
 
 }  // namespace vornak::testing
