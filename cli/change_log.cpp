@@ -1,12 +1,14 @@
 #include "cli/change_log.h"
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "build_settings.h"
 #include "cli/log_file.h"
 #include "cli/shell_quote.h"
+#include "engine/label_restore.h"
 #include "engine/label_scan.h"
 
 namespace vornak::cli {
@@ -17,10 +19,11 @@ namespace {
 // in that order.
 using json = nlohmann::ordered_json;
 
-// Names this kind of log; a later layout would be another.
-constexpr char kFormat[] = "vornak-change-log/1";
-// A label is four bytes; no change of ours is longer than this.
-constexpr std::size_t kLongestChange = 64;
+// Names this kind of log and its layout: version 2 adds the fingerprint
+// and the time the repair leaves; logs of version 1 are still undone.
+constexpr char kFormat[] = "vornak-change-log/2";
+constexpr char kFormatVersion1[] = "vornak-change-log/1";
+constexpr std::size_t kLabelLength = sizeof kLabelPattern - 1;
 
 std::string Hex(std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -68,29 +71,67 @@ bool Read(const json& record, const char* field, std::string& value) {
   return true;
 }
 
+bool IsFingerprint(const std::string& text) {
+  constexpr std::string_view kPrefix = "sha256:";
+  return text.size() == kPrefix.size() + 64 && text.starts_with(kPrefix) &&
+         text.find_first_not_of("0123456789abcdef", kPrefix.size()) == std::string::npos;
+}
+
+bool ReadTime(const json& record, const char* field, std::optional<FileTime>& time) {
+  std::string text;
+  if (!Read(record, field, text)) return false;
+  time = FromIso8601(text);
+  return time.has_value();
+}
+
+// The labels a record names, or false when it asks for anything a repair
+// cannot have done: other bytes than a label, a place outside the file, or
+// two labels on one byte.
+bool ReadLabels(const json& changes, std::int64_t size, std::vector<std::int64_t>& labels) {
+  if (!changes.is_array() || changes.empty()) return false;
+  for (const json& entry : changes) {
+    std::int64_t offset = 0;
+    std::string before, after;
+    if (!entry.is_object() || !Read(entry, "offset", offset) || !Read(entry, "before", before) ||
+        !Read(entry, "after", after) || before != kLabelPattern || after != kReplacementLabel ||
+        offset < 0 || offset > size - static_cast<std::int64_t>(kLabelLength)) {
+      return false;
+    }
+    labels.push_back(offset);
+  }
+  std::vector<std::int64_t> sorted = labels;
+  std::sort(sorted.begin(), sorted.end());
+  for (std::size_t i = 1; i < sorted.size(); ++i) {
+    if (sorted[i] - sorted[i - 1] < static_cast<std::int64_t>(kLabelLength)) return false;
+  }
+  return true;
+}
+
 // The record's fields, or the name of the first that is missing or wrong.
 std::string ReadRecord(const json& record, LoggedChange& change) {
   std::string path_hex;
   if (Read(record, "path", change.path) == Read(record, "path_hex", path_hex)) return "path";
   if (!path_hex.empty() && !FromHex(path_hex, change.path)) return "path_hex";
-  if (change.path.empty()) return "path";
+  // A NUL would end the name the system is handed before its end.
+  if (change.path.empty() || change.path.find('\0') != std::string::npos) {
+    return path_hex.empty() ? "path" : "path_hex";
+  }
   const IdentityNames names = SystemIdentityNames();
   if (!Read(record, "size", change.size) || change.size < 0) return "size";
   if (!Read(record, names.volume, change.identity.first)) return names.volume;
   if (!Read(record, names.file, change.identity.second)) return names.file;
-  const auto changes = record.find("changes");
-  if (changes == record.end() || !changes->is_array() || changes->empty()) return "changes";
-  for (const json& entry : *changes) {
-    ByteChange byte_change;
-    if (!entry.is_object() || !Read(entry, "offset", byte_change.offset) ||
-        byte_change.offset < 0 || !Read(entry, "before", byte_change.before) ||
-        !Read(entry, "after", byte_change.after) || byte_change.before.empty() ||
-        byte_change.before.size() != byte_change.after.size() ||
-        byte_change.before.size() > kLongestChange ||
-        byte_change.offset > change.size - static_cast<std::int64_t>(byte_change.after.size())) {
-      return "changes";
+  std::optional<FileTime> modified;
+  if (!ReadTime(record, "modified", modified)) return "modified";
+  change.modified = *modified;
+  if (change.version >= 2) {
+    if (!ReadTime(record, "modified_after", change.modified_after)) return "modified_after";
+    if (!Read(record, "fingerprint", change.fingerprint) || !IsFingerprint(change.fingerprint)) {
+      return "fingerprint";
     }
-    change.changes.push_back(std::move(byte_change));
+  }
+  const auto changes = record.find("changes");
+  if (changes == record.end() || !ReadLabels(*changes, change.size, change.labels)) {
+    return "changes";
   }
   return "";
 }
@@ -125,10 +166,12 @@ std::string FormatRecord(const LoggedChange& record, FileTime when) {
   line[names.volume] = record.identity.first;
   line[names.file] = record.identity.second;
   line["modified"] = Iso8601(record.modified);
+  if (record.modified_after) line["modified_after"] = Iso8601(*record.modified_after);
+  line["fingerprint"] = record.fingerprint;
   json changes = json::array();
-  for (const ByteChange& change : record.changes) {
+  for (const std::int64_t offset : record.labels) {
     changes.push_back(
-        {{"offset", change.offset}, {"before", change.before}, {"after", change.after}});
+        {{"offset", offset}, {"before", kLabelPattern}, {"after", kReplacementLabel}});
   }
   line["changes"] = std::move(changes);
   line["time"] = Iso8601(when);
@@ -138,28 +181,39 @@ std::string FormatRecord(const LoggedChange& record, FileTime when) {
   return line.dump() + "\n";
 }
 
-LoggedChange RecordOf(const PlatformFile& file) {
+LoggedChange RecordOf(const std::string& path, const PlatformFile& file,
+                      const PlannedRepair& planned) {
   LoggedChange record;
+  record.path = AbsolutePath(path);
   record.identity = file.identity();
   record.size = file.SizeWhenOpened();
-  record.modified = file.ModifiedWhenOpened();
+  record.modified = planned.modified_before;
+  record.modified_after = planned.modified_after;
+  record.fingerprint = planned.fingerprint;
+  record.labels = planned.labels;
   return record;
 }
 
-int AppendRecord(LogFile& log, LoggedChange& record, const std::vector<std::int64_t>& rewritten,
-                 bool sync) {
-  record.changes.clear();
-  for (const std::int64_t offset : rewritten) {
-    record.changes.push_back({offset, kLabelPattern, kReplacementLabel});
+std::optional<FileTime> FromIso8601(std::string_view text) {
+  // Exactly as Iso8601 writes it, and nothing else.
+  int year = 0;
+  unsigned month = 0, day = 0, hours = 0, minutes = 0, seconds = 0, nanoseconds = 0;
+  int length = 0;
+  const std::string copy(text);
+  if (copy.size() != 30 ||
+      std::sscanf(copy.c_str(), "%4d-%2u-%2uT%2u:%2u:%2u.%9uZ%n", &year, &month, &day, &hours,
+                  &minutes, &seconds, &nanoseconds, &length) != 7 ||
+      length != 30 || hours > 23 || minutes > 59 || seconds > 59) {
+    return std::nullopt;
   }
-  const int error = log.Append(FormatRecord(record, TimeNow()));
-  return error != 0 || !sync ? error : log.Sync();
-}
-
-FileTime TimeNow() {
   using namespace std::chrono;
-  const auto now = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
-  return {now / 1000000000, static_cast<std::int32_t>(now % 1000000000)};
+  const year_month_day date{std::chrono::year(year), std::chrono::month(month),
+                            std::chrono::day(day)};
+  if (!date.ok()) return std::nullopt;
+  const auto at = sys_days(date).time_since_epoch() + std::chrono::hours(hours) +
+                  std::chrono::minutes(minutes) + std::chrono::seconds(seconds);
+  return FileTime{duration_cast<std::chrono::seconds>(at).count(),
+                  static_cast<std::int32_t>(nanoseconds)};
 }
 
 ParsedLog ParseLog(std::string_view text) {
@@ -168,25 +222,37 @@ ParsedLog ParseLog(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     ++number;
     const std::string where = "line " + std::to_string(number);
-    const std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) {
-      log.error = where + " is cut short: the log ends inside it";
-      return log;
-    }
-    const json record = json::parse(text.substr(at, end - at), nullptr, false);
+    std::size_t end = text.find('\n', at);
+    const bool torn = end == std::string_view::npos;
+    if (torn) end = text.size();
+    const std::string_view line = text.substr(at, end - at);
     at = end + 1;
-    const auto format = record.is_object() ? record.find("format") : record.end();
-    if (format == record.end() || !format->is_string() || *format != kFormat) {
-      log.error = number == 1 ? "not a Vornak change log (line 1)"
-                              : where + " is no record of a Vornak change log";
-      return log;
+    // Two runs mending one torn tail at once leave an empty line.
+    if (line.empty()) continue;
+    if (torn) {
+      log.problems.push_back(where + " is cut short: the log ends inside it");
+      continue;
     }
+    const json record = json::parse(line, nullptr, false);
+    const auto format = record.is_object() ? record.find("format") : record.end();
     LoggedChange change;
+    if (format != record.end() && format->is_string() && *format == kFormatVersion1) {
+      change.version = 1;
+    } else if (format == record.end() || !format->is_string() || *format != kFormat) {
+      log.problems.push_back(where + " is no record of a Vornak change log");
+      continue;
+    }
     if (const std::string wrong = ReadRecord(record, change); !wrong.empty()) {
-      log.error = where + ": malformed record (" + wrong + ")";
-      return log;
+      log.problems.push_back(where + ": malformed record (" + wrong + ")");
+      continue;
     }
     log.records.push_back(std::move(change));
+  }
+  if (log.records.empty() && !log.problems.empty()) {
+    log.refusal = log.problems.size() == 1 && number == 1 && log.problems.front().find(
+                      "no record") != std::string::npos
+                      ? "not a Vornak change log (line 1)"
+                      : log.problems.front();
   }
   return log;
 }

@@ -1,28 +1,36 @@
 // The change log (--log): one JSON object a line (JSON Lines) for each file
-// a run changed, holding what an archive needs to account for the change
-// and to undo it (--undo): where the file was and which file it was, its
-// size and modification time before the change, each place whose bytes
-// changed with the bytes before and after, when, and by which program.
+// a run changes, written before the file's first byte changes, holding what
+// an archive needs to account for the change and to undo it (--undo): where
+// the file was and which file it was (its content's fingerprint, size,
+// device and inode), its modification time before the change and the one
+// the repair leaves, each label rewritten, when, and by which program.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "cli/log_file.h"
-#include "engine/label_restore.h"
+#include "engine/file_repair.h"
 #include "engine/platform_file.h"
 
 namespace vornak::cli {
 
 struct LoggedChange {
+  int version = 2;   // 1: written by 1.0.0.1, with no fingerprint nor time after
   std::string path;  // absolute; the bytes the system names the file with
   std::int64_t size = 0;
   FileIdentity identity;  // device and inode; on Windows volume serial and file ID
   FileTime modified;      // before the change
-  std::vector<ByteChange> changes;
+  std::optional<FileTime> modified_after;  // as the repair leaves it
+  std::string fingerprint;                 // see engine/content_fingerprint.h
+  std::vector<std::int64_t> labels;        // offsets of the labels rewritten
 };
+
+// The record of the repair about to be made of `file` at `path`.
+LoggedChange RecordOf(const std::string& path, const PlatformFile& file,
+                      const PlannedRepair& planned);
 
 // The record as one line, ending in its newline. A path that is valid
 // UTF-8 is stored as "path"; any other (Linux names are bytes, Windows
@@ -31,27 +39,19 @@ struct LoggedChange {
 std::string FormatRecord(const LoggedChange& record, FileTime when);
 
 struct ParsedLog {
-  std::vector<LoggedChange> records;  // in the log's order
-  std::string error;                  // why the log was refused, naming the line
+  std::vector<LoggedChange> records;  // every intact record, in the log's order
+  std::vector<std::string> problems;  // each line that is no intact record, named
+  // Not one line is a record: this is no change log, and nothing is undone.
+  std::string refusal;
 };
 
-// The whole log, or nothing: a line that is not a record of this
-// system's kind, or a last line cut short, refuses it all.
+// Each line by itself: a torn or damaged line spoils only itself. A record
+// asks only for what a repair can have done (each change "DVSD" to "dvsd"
+// inside the file), or it is no record.
 ParsedLog ParseLog(std::string_view text);
 
-// What a record says of an open file before its repair: its identity,
-// size and modification time.
-LoggedChange RecordOf(const PlatformFile& file);
-
-// The record of a repair that rewrote the labels at `rewritten`, appended
-// to `log` (and with `sync` flushed to storage); 0 or the errno.
-int AppendRecord(LogFile& log, LoggedChange& record, const std::vector<std::int64_t>& rewritten,
-                 bool sync);
-
-// The time now, as a file's time is kept.
-FileTime TimeNow();
-
-// 2026-12-31T13:52:00.123456789Z
+// 2026-12-31T13:52:00.123456789Z, and back.
 std::string Iso8601(FileTime time);
+std::optional<FileTime> FromIso8601(std::string_view text);
 
 }  // namespace vornak::cli

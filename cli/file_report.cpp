@@ -44,8 +44,19 @@ std::string FileReport::Reason(const RepairOutcome& outcome) const {
       return "not opened: without /proc only its file handle reaches this very file, and that "
              "failed: " + known + " (mount /proc, or run as root)";
     case RepairStatus::kNotTheFileLogged:
-      return "not the file the log names (another file, or one of another size, is there "
-             "now); left alone";
+      return "not the file the log names: its content is not the logged file's (another file "
+             "has its name now); left alone";
+    case RepairStatus::kOtherSizeThanLogged:
+      return "not the file the log names: its size is not the logged one; left alone";
+    case RepairStatus::kOtherIdentityThanLogged:
+      return "not known to be the file the log names: its device or inode is not the logged "
+             "one (another file, or its disk mounted again), and its record, of version 1, has "
+             "no fingerprint to tell by content; left alone";
+    case RepairStatus::kNotLogged:
+      return "left untouched: the change log could not take its record: " + known +
+             "; stopped here";
+    case RepairStatus::kIsTheChangeLog:
+      return "this run's change log; left alone";
     case RepairStatus::kChangedSinceLogged:
       return "changed since the logged repair (its bytes are not the ones written); left alone";
     case RepairStatus::kReadFailed:
@@ -80,12 +91,13 @@ void FileReport::NoAviFileIn(const std::string& folder) {
   if (verbose_) out_.Write("No AVI file in " + DisplayPath(folder, utf8_));
 }
 
-bool FileReport::Outcome(const std::string& path, const RepairOutcome& outcome) {
+bool FileReport::Outcome(const std::string& path, const RepairOutcome& outcome,
+                         const std::string& note) {
   bool handled = true;
   if (outcome.status == RepairStatus::kRepaired && undo_) {
     out_.Write(std::string(dry_run_ ? "Would restore " : "Restored ") +
                std::to_string(outcome.labels_rewritten) + " " + Change() + " in " +
-               DisplayPath(path, utf8_));
+               DisplayPath(path, utf8_) + note);
   } else if (outcome.status == RepairStatus::kRepaired) {
     const std::string shown = DisplayPath(path, utf8_);
     out_.Write(*(dry_run_ ? DryRunLine(outcome, shown) : ReportLine(outcome, shown)));

@@ -3,9 +3,12 @@
 // at once never mix their records; the whole log is read back for --undo.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "engine/platform_file.h"
 
 namespace vornak::cli {
 
@@ -23,17 +26,30 @@ class LogFile {
   LogFile(const LogFile&) = delete;
   LogFile& operator=(const LogFile&) = delete;
 
-  // Each returns 0 on success, else the errno of the failure.
-  int Open(const std::string& path);  // made if missing
+  // Opens the log, made if missing. Only a regular file is a log: a
+  // device, a FIFO or a folder is refused before it is opened, so no
+  // driver runs and no open waits for a peer. Empty, or why not.
+  std::string Open(const std::string& path);
+  // One record, written whole by one write; a last line torn by a run that
+  // died is ended first, so it spoils only itself. 0, or the errno.
   int Append(std::string_view line);
   int Sync();
+  // The log's own identity, to tell it from the files of the run.
+  FileIdentity identity() const;
 
  private:
   struct Handle;  // the system's own
   std::unique_ptr<Handle> handle_;
 };
 
-// The whole file into `text`; 0, or the errno of the failure.
-int ReadWholeFile(const std::string& path, std::string& text);
+// The identity of the file `path` names (links followed), if it can be
+// looked at, without opening it for anything.
+bool IdentityOfPath(const std::string& path, FileIdentity& identity);
+
+// The whole log into `text`: a regular file, or a pipe (--undo=<(zcat
+// log.gz)), whose writer is waited for only while `stopped` says no.
+// Empty, or why not.
+std::string ReadWholeLog(const std::string& path, std::string& text,
+                         const std::function<bool()>& stopped);
 
 }  // namespace vornak::cli

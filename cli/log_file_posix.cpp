@@ -1,60 +1,166 @@
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "cli/log_file.h"
+#include "engine/posix_descriptor.h"
 
 namespace vornak::cli {
 
+namespace {
+
+std::string KindOf(mode_t mode) {
+  return S_ISDIR(mode)    ? "a folder"
+         : S_ISFIFO(mode) ? "a FIFO"
+         : S_ISCHR(mode)  ? "a character device"
+         : S_ISBLK(mode)  ? "a block device"
+         : S_ISSOCK(mode) ? "a socket"
+                          : "not a regular file";
+}
+
+FileIdentity IdentityOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// The file held by `look` (an O_PATH descriptor) opened with `flags`:
+// through /proc, which reaches that very file; without /proc by its name,
+// and only if the name still leads to it.
+Descriptor Reopen(const Descriptor& look, const std::string& path, int flags,
+                  const struct stat& looked) {
+  char proc[40];
+  std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", look.get());
+  Descriptor fd(::open(proc, flags | O_CLOEXEC | O_NOCTTY));
+  if (fd.valid() || errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0) return fd;
+  fd = Descriptor(::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  struct stat opened {};
+  if (fd.valid() && (::fstat(fd.get(), &opened) != 0 || IdentityOf(opened) != IdentityOf(looked))) {
+    errno = ENOENT;  // swapped meanwhile: nothing of it is touched
+    return Descriptor();
+  }
+  return fd;
+}
+
+}  // namespace
+
 struct LogFile::Handle {
-  int fd = -1;
+  Descriptor fd;
+  FileIdentity identity;
+  bool torn = false;  // the last line has no end yet
 };
 
 IdentityNames SystemIdentityNames() { return {"device", "inode"}; }
 
 LogFile::LogFile() : handle_(std::make_unique<Handle>()) {}
 
-LogFile::~LogFile() {
-  if (handle_->fd >= 0) ::close(handle_->fd);
+LogFile::~LogFile() = default;
+
+FileIdentity LogFile::identity() const { return handle_->identity; }
+
+std::string LogFile::Open(const std::string& path) {
+  // Twice at most: a log made by another run between the look and the
+  // making is opened as it is.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const Descriptor look(::open(path.c_str(), O_PATH | O_CLOEXEC));
+    if (!look.valid() && errno == ENOENT) {
+      Descriptor made(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC |
+                                               O_NOCTTY | O_NOFOLLOW, 0644));
+      if (!made.valid() && errno == EEXIST) continue;
+      if (!made.valid()) return std::strerror(errno);
+      struct stat info {};
+      if (::fstat(made.get(), &info) != 0) return std::strerror(errno);
+      handle_->identity = IdentityOf(info);
+      handle_->fd = std::move(made);
+      return "";
+    }
+    if (!look.valid()) return std::strerror(errno);
+    struct stat info {};
+    if (::fstat(look.get(), &info) != 0) return std::strerror(errno);
+    if (!S_ISREG(info.st_mode)) return KindOf(info.st_mode) + ", not a regular file";
+    // Read access too, to see whether the last line was torn; a log that
+    // may only be written is appended to as it is.
+    Descriptor fd = Reopen(look, path, O_RDWR | O_APPEND, info);
+    const bool readable = fd.valid();
+    if (!readable && errno == EACCES) fd = Reopen(look, path, O_WRONLY | O_APPEND, info);
+    if (!fd.valid()) return std::strerror(errno);
+    char last = '\n';
+    if (readable && info.st_size > 0 && ::pread(fd.get(), &last, 1, info.st_size - 1) == 1) {
+      handle_->torn = last != '\n';
+    }
+    handle_->identity = IdentityOf(info);
+    handle_->fd = std::move(fd);
+    return "";
+  }
+  return std::strerror(EEXIST);
 }
 
-int LogFile::Open(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
-  if (fd < 0) return errno;
-  handle_->fd = fd;
-  return 0;
-}
-
-int LogFile::Append(std::string_view line) {
+int LogFile::Append(std::string_view record) {
+  const std::string mended = handle_->torn ? "\n" + std::string(record) : std::string();
+  std::string_view line = handle_->torn ? std::string_view(mended) : record;
   // One write is one append; a file system that takes part of it (a full
-  // disk) gets the rest at once, or the run stops with the error.
+  // disk, a file-size limit) gets the rest at once, or the run stops with
+  // the error.
   while (!line.empty()) {
-    const ssize_t written = ::write(handle_->fd, line.data(), line.size());
+    const ssize_t written = ::write(handle_->fd.get(), line.data(), line.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return written < 0 ? errno : EIO;
     line.remove_prefix(static_cast<std::size_t>(written));
   }
+  handle_->torn = false;
   return 0;
 }
 
-int LogFile::Sync() { return ::fdatasync(handle_->fd) == 0 ? 0 : errno; }
+int LogFile::Sync() { return ::fdatasync(handle_->fd.get()) == 0 ? 0 : errno; }
 
-int ReadWholeFile(const std::string& path, std::string& text) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return errno;
+bool IdentityOfPath(const std::string& path, FileIdentity& identity) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;
+  identity = IdentityOf(info);
+  return true;
+}
+
+std::string ReadWholeLog(const std::string& path, std::string& text,
+                         const std::function<bool()>& stopped) {
+  const Descriptor look(::open(path.c_str(), O_PATH | O_CLOEXEC));
+  if (!look.valid()) return std::strerror(errno);
+  struct stat info {};
+  if (::fstat(look.get(), &info) != 0) return std::strerror(errno);
+  if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+    return KindOf(info.st_mode) + ", not a regular file or a pipe";
+  }
+  // Not blocking: a FIFO nobody writes yet is waited for below, where a
+  // stop signal is heard.
+  const Descriptor fd = Reopen(look, path, O_RDONLY | O_NONBLOCK, info);
+  if (!fd.valid()) return std::strerror(errno);
   text.clear();
   char buffer[64 * 1024];
-  int error = 0;
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) error = errno;
-    if (got <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
+    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    if (got > 0) {
+      text.append(buffer, static_cast<std::size_t>(got));
+      continue;
+    }
+    if (got == 0 && S_ISFIFO(info.st_mode) && text.empty()) {
+      // Linux reports a FIFO's reader ready only once a writer came; until
+      // then, a read of nothing is no end.
+      pollfd ready{fd.get(), POLLIN, 0};
+      while (!stopped() && ::poll(&ready, 1, 100) == 0) {
+      }
+      if (stopped()) return "stopped while it waited for the pipe's writer";
+      if ((ready.revents & POLLIN) == 0) return "";
+      continue;
+    }
+    if (got == 0) return "";
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN) return std::strerror(errno);
+    pollfd ready{fd.get(), POLLIN, 0};
+    if (::poll(&ready, 1, 100) < 0 && errno != EINTR) return std::strerror(errno);
+    if (stopped()) return "stopped while it read the pipe";
   }
-  ::close(fd);
-  return error;
 }
 
 }  // namespace vornak::cli

@@ -1,59 +1,122 @@
 #include <windows.h>
 
+#include <cstring>
+
 #include "cli/log_file.h"
 #include "engine/utf16.h"
+#include "engine/windows_device_names.h"
 #include "engine/windows_errors.h"
+#include "engine/windows_handles.h"
 
 namespace vornak::cli {
+
+namespace {
+
+std::string ReasonOf(DWORD error) { return std::strerror(ErrnoOf(error)); }
+
+// A name Windows would open as a device, a pipe or a volume: refused by
+// name, so no device is opened and no pipe's server sees a client.
+bool NamesNoFile(const std::string& path) {
+  return NamesADevice(path) || InDeviceNamespace(path) || NamesAServerPipe(path);
+}
+
+}  // namespace
 
 IdentityNames SystemIdentityNames() { return {"volume_serial", "file_id"}; }
 
 struct LogFile::Handle {
-  HANDLE file = INVALID_HANDLE_VALUE;
+  UniqueHandle file;
+  FileIdentity identity;
+  bool torn = false;
 };
 
 LogFile::LogFile() : handle_(std::make_unique<Handle>()) {}
 
-LogFile::~LogFile() {
-  if (handle_->file != INVALID_HANDLE_VALUE) CloseHandle(handle_->file);
-}
+LogFile::~LogFile() = default;
 
-int LogFile::Open(const std::string& path) {
+FileIdentity LogFile::identity() const { return handle_->identity; }
+
+std::string LogFile::Open(const std::string& path) {
+  if (NamesNoFile(path)) return "a device's name, not a regular file";
   // Appending only: every write lands at the end, whoever else appends.
-  const HANDLE file = CreateFileW(Utf16(path).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+  // Reading too, to see whether the last line was torn.
+  const HANDLE file = CreateFileW(Utf16(path).c_str(), FILE_APPEND_DATA | FILE_READ_DATA |
+                                                           FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return ErrnoOf(GetLastError());
-  handle_->file = file;
+  if (file == INVALID_HANDLE_VALUE) return ReasonOf(GetLastError());
+  handle_->file.reset(file);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    handle_->file.reset();
+    return "not a regular file";
+  }
+  handle_->identity = IdentityOf(info);
+  const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  if (size > 0) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(size - 1);
+    at.OffsetHigh = static_cast<DWORD>((size - 1) >> 32);
+    char last = '\n';
+    DWORD got = 0;
+    if (ReadFile(file, &last, 1, &got, &at) && got == 1) handle_->torn = last != '\n';
+  }
+  return "";
+}
+
+int LogFile::Append(std::string_view record) {
+  const std::string line = (handle_->torn ? "\n" : "") + std::string(record);
+  DWORD written = 0;
+  if (!WriteFile(handle_->file.get(), line.data(), static_cast<DWORD>(line.size()), &written,
+                 nullptr)) {
+    return ErrnoOf(GetLastError());
+  }
+  if (written != line.size()) return EIO;
+  handle_->torn = false;
   return 0;
 }
 
-int LogFile::Append(std::string_view line) {
-  DWORD written = 0;
-  if (!WriteFile(handle_->file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr)) {
-    return ErrnoOf(GetLastError());
-  }
-  return written == line.size() ? 0 : EIO;
+int LogFile::Sync() {
+  return FlushFileBuffers(handle_->file.get()) ? 0 : ErrnoOf(GetLastError());
 }
 
-int LogFile::Sync() { return FlushFileBuffers(handle_->file) ? 0 : ErrnoOf(GetLastError()); }
+bool IdentityOfPath(const std::string& path, FileIdentity& identity) {
+  if (NamesNoFile(path)) return false;
+  // No access asked: nothing is read, and a file in use by anyone is seen.
+  const HANDLE file = CreateFileW(Utf16(path).c_str(), 0,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const UniqueHandle held(file);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file, &info)) return false;
+  identity = IdentityOf(info);
+  return true;
+}
 
-int ReadWholeFile(const std::string& path, std::string& text) {
+std::string ReadWholeLog(const std::string& path, std::string& text,
+                         const std::function<bool()>& stopped) {
+  if (NamesNoFile(path)) return "a device's name, not a regular file or a pipe";
   const HANDLE file = CreateFileW(Utf16(path).c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return ErrnoOf(GetLastError());
+  if (file == INVALID_HANDLE_VALUE) return ReasonOf(GetLastError());
+  const UniqueHandle held(file);
   text.clear();
   char buffer[64 * 1024];
-  int error = 0;
   for (;;) {
+    if (stopped()) return "stopped while it was read";
     DWORD got = 0;
-    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) error = ErrnoOf(GetLastError());
-    if (error != 0 || got == 0) break;
+    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+      const DWORD error = GetLastError();
+      // A pipe's writer that has gone is the end of the log.
+      if (error == ERROR_BROKEN_PIPE) return "";
+      return ReasonOf(error);
+    }
+    if (got == 0) return "";
     text.append(buffer, got);
   }
-  CloseHandle(file);
-  return error;
 }
 
 }  // namespace vornak::cli

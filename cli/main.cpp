@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/change_log.h"
 #include "cli/file_report.h"
 #include "cli/line_output.h"
-#include "cli/log_file.h"
+#include "cli/logged_repair.h"
 #include "cli/options.h"
 #include "cli/standard_output.h"
 #include "cli/stop_signals.h"
@@ -26,45 +25,25 @@ using namespace vornak;
 // Repairs (or checks) every file the arguments name; false when any failed.
 bool RepairAll(const cli::Options& options, cli::LineOutput& out, cli::FileReport& report) {
   // No progress ticks: standard output carries whole report lines only.
-  std::vector<std::int64_t> rewritten;
+  const RepairOptions repair{.sync = options.sync, .preserve_time = options.preserve_time};
   const bool logging = !options.log.empty() && !options.check;
-  const RepairOptions repair{.sync = options.sync,
-                             .preserve_time = options.preserve_time,
-                             .rewritten = logging ? &rewritten : nullptr};
-  cli::LogFile log;
+  cli::LoggedRepair log;
   if (logging) {
-    if (const int error = log.Open(options.log); error != 0) {
-      report.Failure(options.log,
-                     "cannot open the change log: " + std::string(std::strerror(error)));
+    if (const std::string refused = log.Open(options); !refused.empty()) {
+      report.Failure(options.log, refused);
       return false;
     }
   }
-  bool log_failed = false;
   DryRun dry_run;
   bool all_handled = true;
   const auto handle = [&](const OpenedFile& opened, const std::string& path) {
-    if (options.check) {
-      all_handled &= report.Outcome(path, dry_run.Check(opened));
-      return;
-    }
-    cli::LoggedChange record;
-    if (logging && opened.file != nullptr) record = cli::RecordOf(*opened.file);
-    all_handled &= report.Outcome(path, RepairOpenedFile(opened, repair));
-    // Once the change is written, and before the next file is touched.
-    if (logging && !rewritten.empty()) {
-      record.path = AbsolutePath(path);
-      if (const int error = cli::AppendRecord(log, record, rewritten, options.sync); error != 0) {
-        report.Failure(options.log,
-                       "cannot write the change log: " + std::string(std::strerror(error)) +
-                           "; stopped before the next file");
-        log_failed = true;
-        all_handled = false;
-      }
-    }
+    all_handled &= report.Outcome(path, options.check ? dry_run.Check(opened)
+                                        : logging     ? log.Repair(opened, path, repair)
+                                                      : RepairOpenedFile(opened, repair));
   };
   // A stop signal waits for the file in hand, never cuts it in half; with
   // no way left to report, or to log, the run stops too.
-  const auto stopped = [&] { return cli::StopSignal() != 0 || out.failed() || log_failed; };
+  const auto stopped = [&] { return cli::StopSignal() != 0 || out.failed() || log.failed(); };
   for (const std::string& argument : options.files) {
     if (stopped()) break;
     if (!options.recursive || !IsFolder(argument.c_str())) {

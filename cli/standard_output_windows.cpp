@@ -19,7 +19,12 @@ bool PrepareStandardStreams() {
 
 int LastWriteError() {
   const DWORD error = GetLastError();
-  if (errno == EINVAL && (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE)) return EPIPE;
+  // A reader gone is a broken pipe, however Windows (or Wine, whose pipes
+  // answer ERROR_PIPE_NOT_CONNECTED) says it.
+  if (errno == EINVAL && (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ||
+                          error == ERROR_PIPE_NOT_CONNECTED)) {
+    return EPIPE;
+  }
   return errno != 0 ? errno : EIO;
 }
 

@@ -17,6 +17,9 @@ void CatchStopSignals() {
     if (inherited.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
   }
   std::signal(SIGPIPE, SIG_IGN);
+  // A file-size limit (a quota) is a write error with its reason, not a
+  // death without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int DieOfStopSignal() {

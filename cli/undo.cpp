@@ -1,6 +1,5 @@
 #include "cli/undo.h"
 
-#include <cstring>
 #include <string>
 
 #include "cli/change_log.h"
@@ -9,28 +8,52 @@
 
 namespace vornak::cli {
 
+namespace {
+
+RestoreRequest RequestOf(const LoggedChange& record) {
+  RestoreRequest request{.size = record.size,
+                         .labels = record.labels,
+                         .fingerprint = record.fingerprint,
+                         .identity = record.identity};
+  if (record.modified_after) {
+    request.modified_before = record.modified;
+    request.modified_after = record.modified_after;
+  }
+  return request;
+}
+
+}  // namespace
+
 bool UndoLoggedChanges(const Options& options, FileReport& report,
                        const std::function<bool()>& stopped) {
   std::string text;
-  if (const int error = ReadWholeFile(options.undo, text); error != 0) {
-    report.Failure(options.undo, std::strerror(error));
+  if (const std::string refused = ReadWholeLog(options.undo, text, stopped); !refused.empty()) {
+    report.Failure(options.undo, refused);
     return false;
   }
-  // The whole log is read before anything is touched: a damaged one
-  // changes nothing on a guess.
+  // The whole log is read before anything is touched, and a log of which
+  // no line is a record changes nothing on a guess; a torn or damaged line
+  // is named and spoils only itself.
   const ParsedLog log = ParseLog(text);
-  if (!log.error.empty()) {
-    report.Failure(options.undo, log.error);
+  if (!log.refusal.empty()) {
+    report.Failure(options.undo, log.refusal);
     return false;
+  }
+  for (const std::string& problem : log.problems) {
+    report.Failure(options.undo, problem + "; left out");
   }
   const RepairOptions restore{.sync = options.sync, .preserve_time = options.preserve_time};
-  bool all_handled = true;
+  bool all_handled = log.problems.empty();
   // Newest first, so a file changed twice goes back through its states.
   for (auto record = log.records.rbegin(); record != log.records.rend(); ++record) {
     if (stopped()) break;
-    const RestoreRequest request{record->identity, record->size, record->changes};
-    all_handled &=
-        report.Outcome(record->path, RestoreLabels(record->path, request, restore, options.check));
+    const RepairOutcome outcome =
+        RestoreLabels(record->path, RequestOf(*record), restore, options.check);
+    all_handled &= report.Outcome(
+        record->path, outcome,
+        record->version < 2 ? " (its record, of version 1, has no fingerprint: the file was "
+                              "known by its device, inode and size only)"
+                            : "");
   }
   return all_handled;
 }

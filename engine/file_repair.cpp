@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "engine/content_fingerprint.h"
 #include "engine/repair_steps.h"
 
 namespace vornak {
@@ -20,6 +21,13 @@ bool IsStaleHandle(int error) {
 }
 
 }  // namespace
+
+RepairStatus WriteRefusedStatus(int error) {
+  // As a file that could not be opened for update ever was.
+  return error == EBUSY           ? RepairStatus::kInUse
+         : IsStaleHandle(error)   ? RepairStatus::kChangedInRepair
+                                  : RepairStatus::kOpenFailed;
+}
 
 RepairOutcome RepairLabelsInFile(const std::string& path, const RepairOptions& options) {
   return RepairOpenedFile(OpenRegularFile(path.c_str()), options);
@@ -73,10 +81,7 @@ RepairOutcome ScanOutcome(const FileWindow& window, ScanStep last_step) {
   outcome.labels_rewritten = static_cast<std::int64_t>(window.rewritten().size());
   outcome.error = window.error();
   if (window.not_writable()) {
-    // As a file that could not be opened for update ever was.
-    outcome.status = window.error() == EBUSY         ? RepairStatus::kInUse
-                     : IsStaleHandle(window.error()) ? RepairStatus::kChangedInRepair
-                                                     : RepairStatus::kOpenFailed;
+    outcome.status = WriteRefusedStatus(window.error());
   } else if (last_step == ScanStep::kReadFailed) {
     outcome.status = window.grown_from_empty() ? RepairStatus::kChangedInRepair
                      : window.not_disk_file()  ? RepairStatus::kNotDiskFile
@@ -91,7 +96,66 @@ RepairOutcome ScanOutcome(const FileWindow& window, ScanStep last_step) {
   return outcome;
 }
 
+namespace {
+
+// The repair whose changes are put on record before they are made: every
+// label is found first, the file opened for writing, the record written,
+// and only then the labels. A run stopped anywhere leaves a file as its
+// record says or as before, and an undo can tell which place is which.
+RepairOutcome RepairWrittenAhead(LabelFile& file, const RepairOptions& options) {
+  FileWindow window(file, FileWindow::Mode::kPlan);
+  RepairOutcome outcome = ScanOutcome(window, ScanWholeReach(window, nullptr));
+  const std::vector<std::int64_t>& labels = window.rewritten();
+  outcome.labels_rewritten = 0;
+  if (labels.empty()) {
+    file.Close();
+    return outcome;
+  }
+  if (const int refused = file.OpenForWriting(); refused != 0) {
+    file.Close();
+    outcome.status = WriteRefusedStatus(refused);
+    outcome.error = refused;
+    return outcome;
+  }
+  const ContentBlocks content = ReadContentBlocks(file, window.HeldFromStart());
+  if (content.error != 0 || content.ends_short) {
+    file.Close();
+    outcome.status = content.ends_short ? RepairStatus::kEndsBeforeItsSize
+                                        : RepairStatus::kReadFailed;
+    outcome.error = content.error;
+    return outcome;
+  }
+  const FileTime before = file.ModifiedWhenOpened();
+  const PlannedRepair planned{labels, FingerprintOf(content, file.SizeWhenOpened(), labels), before,
+                              options.preserve_time ? before : TimeNow()};
+  if (const int refused = options.write_ahead(planned); refused != 0) {
+    file.Close();
+    outcome.status = RepairStatus::kNotLogged;
+    outcome.error = refused;
+    return outcome;
+  }
+  const RepairStatus found = outcome.status;  // kRepaired, or how the scan ended
+  for (const std::int64_t label : labels) {
+    if (const int failed = file.WriteAt(label, kReplacementLabel, sizeof kReplacementLabel - 1);
+        failed != 0) {
+      outcome.status = RepairStatus::kWriteFailed;
+      outcome.error = failed;
+      break;
+    }
+    ++outcome.labels_rewritten;
+    if (options.rewritten != nullptr) options.rewritten->push_back(label);
+  }
+  if (outcome.status == found && !options.preserve_time && outcome.labels_rewritten > 0) {
+    outcome.time_error = file.SetModificationTime(planned.modified_after);
+  }
+  CloseAfterWrites(file, options, outcome);
+  return outcome;
+}
+
+}  // namespace
+
 RepairOutcome RepairOpenFile(LabelFile& file, const RepairOptions& options) {
+  if (options.write_ahead) return RepairWrittenAhead(file, options);
   FileWindow window(file, FileWindow::Mode::kRewrite);
   RepairOutcome outcome = ScanOutcome(window, ScanWholeReach(window, options.progress));
   if (options.rewritten != nullptr) *options.rewritten = window.rewritten();

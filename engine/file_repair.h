@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,13 @@ enum class RepairStatus {
                         // or no file on a disk (a pseudo-file through FUSE)
   kPseudoFile,          // on a kernel pseudo file system (procfs, sysfs...); left unopened
   kNoSafeReopen,        // no /proc, and no other way to reopen that very file (see error)
-  kNotTheFileLogged,    // an undo: the path holds another file, or one of another size
+  kNotTheFileLogged,    // an undo: the path holds a file of other content (its
+                        // fingerprint is not the logged one)
+  kOtherSizeThanLogged, // an undo: the path holds a file of another size
+  kOtherIdentityThanLogged,  // an undo of a record without a fingerprint: another
+                             // device or inode (another file, or its disk mounted again)
+  kNotLogged,           // the change log could not take the record; nothing written
+  kIsTheChangeLog,      // the run's own change log, reached as a file to repair
   kChangedSinceLogged,  // an undo: a label no longer reads as the repair wrote it
   kReadFailed,          // a read failed; labels before it may have been rewritten
   kWriteFailed,         // a write failed (see error)
@@ -43,12 +50,25 @@ struct RepairOutcome {
   int time_error = 0;
 };
 
+// What a repair is about to write, told before its first byte changes.
+struct PlannedRepair {
+  const std::vector<std::int64_t>& labels;  // offsets, in the scan's order
+  std::string fingerprint;                  // of the file as the repair leaves it
+  FileTime modified_before;
+  FileTime modified_after;  // what the repair leaves the file with
+};
+
 struct RepairOptions {
   std::FILE* progress = nullptr;  // one '.' per rewritten label, if given
   bool sync = false;             // flush the file to storage before reporting
   bool preserve_time = false;    // keep the file's modification time
   // If given, set to the offset of each label whose write reached the file.
   std::vector<std::int64_t>* rewritten = nullptr;
+  // If given, every label is found before any is written and handed here
+  // first; an errno back leaves the file untouched (kNotLogged). The file
+  // is then left with the planned modification time, so that an undo can
+  // tell it was not touched since.
+  std::function<int(const PlannedRepair&)> write_ahead = nullptr;
 };
 
 // Repairs the file in place: one read of the bytes the scan reaches (more

@@ -112,7 +112,7 @@ void FileWindow::OverlayEarlier(std::int64_t from) {
 bool FileWindow::WriteAt(std::int64_t offset, const char* bytes, std::size_t n) {
   // The file is opened for writing only now that it will change; a dry run
   // asks whether that open would succeed.
-  if (rewritten_.empty()) {
+  if (rewritten_.empty() && mode_ != Mode::kPlan) {
     const int error = mode_ == Mode::kRewrite ? file_.OpenForWriting() : file_.CheckWritable();
     if (error != 0) {
       error_ = error;

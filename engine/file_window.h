@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/label_file.h"
@@ -18,7 +19,9 @@ class FileWindow {
  public:
   enum class Mode {
     kRewrite,  // each label goes to the file with one positional write
-    kPredict   // nothing is written; the labels are only kept in memory
+    kPredict,  // nothing is written; the labels are only kept in memory
+    kPlan      // as kPredict, without asking whether the file may be written:
+               // the repair that logs ahead writes the labels afterwards
   };
 
   // `earlier` (predict mode only) lists labels that an earlier run over the
@@ -52,6 +55,12 @@ class FileWindow {
   std::int64_t Position() const { return position_; }
   bool WriteAt(std::int64_t offset, const char* bytes, std::size_t n);
   bool Seek(std::int64_t offset);
+
+  // The file's first bytes, labels rewritten, as far as they are still
+  // held; empty once the window has moved on from the start.
+  std::string_view HeldFromStart() const {
+    return base_ == 0 ? std::string_view(buffer_.get(), size_) : std::string_view();
+  }
 
   // Offsets of the labels rewritten (or, predicting, to be rewritten), in
   // the scan's order; only labels whose write succeeded.

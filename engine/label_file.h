@@ -1,7 +1,7 @@
 // What the repair needs of an open file: its size when it was opened,
 // positional reads, writing asked for before the first write, positional
 // writes, a flush to storage, its modification time
-// kept, and a close. The platform file is the real one; tests hand in
+// kept or set, and a close. The platform file is the real one; tests hand in
 // files that fail on cue.
 #pragma once
 
@@ -9,6 +9,16 @@
 #include <cstdint>
 
 namespace vornak {
+
+// A file's modification time: seconds and nanoseconds since 1970 (UTC).
+struct FileTime {
+  std::int64_t seconds = 0;
+  std::int32_t nanoseconds = 0;
+  bool operator==(const FileTime&) const = default;
+};
+
+// The time now, as a file's time is kept.
+FileTime TimeNow();
 
 struct ReadResult {
   std::size_t bytes = 0;  // may be fewer than asked anywhere (FUSE, SMB, NFS)
@@ -33,6 +43,9 @@ class LabelFile {
   virtual int SyncData() = 0;
   // Puts back the modification time the file had when it was opened.
   virtual int RestoreModificationTime() = 0;
+  virtual FileTime ModifiedWhenOpened() const = 0;
+  // Sets the modification time (the access time stays as it was opened).
+  virtual int SetModificationTime(FileTime modified) = 0;
   virtual int Close() = 0;
 };
 

@@ -1,46 +1,89 @@
 #include "engine/label_restore.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
+#include "engine/content_fingerprint.h"
+#include "engine/label_scan.h"
 #include "engine/repair_steps.h"
 
 namespace vornak {
 
 namespace {
 
-// The bytes at `offset`, as many as `want` holds; false if they could not
-// all be read (`error` says why, 0 when the file ends first).
-bool ReadExactly(LabelFile& file, std::int64_t offset, std::string& bytes, std::size_t want,
-                 int& error) {
-  bytes.assign(want, '\0');
-  std::size_t got = 0;
-  while (got < want) {
-    const ReadResult read =
-        file.ReadAt(offset + static_cast<std::int64_t>(got), bytes.data() + got, want - got);
-    if (read.error != 0) error = read.error;
-    if (read.error != 0 || read.bytes == 0) return false;
-    got += read.bytes;
-  }
-  return true;
-}
+constexpr std::size_t kLabelLength = sizeof kLabelPattern - 1;
 
-enum class Reads { kAsWritten, kAsBefore, kOther, kFailed };
+// The bytes at the logged places, taken from the blocks already read where
+// they lie there, else read in steps of 64 KiB: a long chain of labels
+// costs a read per step, not a read per label.
+class PlaceReader {
+ public:
+  PlaceReader(LabelFile& file, const ContentBlocks& content) : file_(file), content_(content) {}
 
-Reads WhatTheChangesRead(LabelFile& file, const RestoreRequest& request, int& error) {
-  bool all_written = true, all_before = true;
-  std::string bytes;
-  for (const ByteChange& change : request.changes) {
-    if (!ReadExactly(file, change.offset, bytes, change.after.size(), error)) {
-      return error != 0 ? Reads::kFailed : Reads::kOther;
+  // False when the four bytes at `offset` could not be read (error() says
+  // why; 0 when the file ended first).
+  bool Read(std::int64_t offset, std::string& bytes) {
+    for (const auto& [begin, block] : content_.blocks) {
+      if (offset >= begin && offset + kLength <= begin + Size(block)) {
+        bytes.assign(block, static_cast<std::size_t>(offset - begin), kLabelLength);
+        return true;
+      }
     }
-    all_written &= bytes == change.after;
-    all_before &= bytes.compare(0, change.before.size(), change.before) == 0 &&
-                  change.before.size() == change.after.size();
+    if (offset < base_ || offset + kLength > base_ + Size(held_)) {
+      held_.assign(kStep, '\0');
+      std::size_t got = 0;
+      while (got < kLabelLength) {
+        const ReadResult read = file_.ReadAt(offset + static_cast<std::int64_t>(got),
+                                             held_.data() + got, held_.size() - got);
+        if (read.error != 0) error_ = read.error;
+        if (read.error != 0 || read.bytes == 0) return false;
+        got += read.bytes;
+      }
+      held_.resize(got);
+      base_ = offset;
+    }
+    bytes.assign(held_, static_cast<std::size_t>(offset - base_), kLabelLength);
+    return true;
   }
-  return all_written ? Reads::kAsWritten : all_before ? Reads::kAsBefore : Reads::kOther;
+  int error() const { return error_; }
+
+ private:
+  static constexpr std::size_t kStep = 64 * 1024;
+  static constexpr auto kLength = static_cast<std::int64_t>(kLabelLength);
+  static std::int64_t Size(const std::string& s) { return static_cast<std::int64_t>(s.size()); }
+
+  LabelFile& file_;
+  const ContentBlocks& content_;
+  std::string held_;
+  std::int64_t base_ = 0;
+  int error_ = 0;
+};
+
+// Whether the path holds the file the record names: by its content where
+// the record has a fingerprint, else by its device and inode.
+RepairStatus JudgeFile(PlatformFile& file, const RestoreRequest& request,
+                       const ContentBlocks& content) {
+  if (content.error != 0) return RepairStatus::kReadFailed;
+  if (content.ends_short) return RepairStatus::kEndsBeforeItsSize;
+  if (request.fingerprint.empty()) {
+    return file.identity() == request.identity ? RepairStatus::kRepaired
+                                               : RepairStatus::kOtherIdentityThanLogged;
+  }
+  return FingerprintOf(content, request.size, request.labels) == request.fingerprint
+             ? RepairStatus::kRepaired
+             : RepairStatus::kNotTheFileLogged;
 }
 
 }  // namespace
+
+bool TimeKeptAs(FileTime kept, FileTime set) {
+  if (kept == set) return true;
+  for (const std::int32_t step : {100, 1000, 1000000, 10000000}) {
+    if (kept == FileTime{set.seconds, set.nanoseconds / step * step}) return true;
+  }
+  return kept == FileTime{set.seconds, 0} || kept == FileTime{set.seconds / 2 * 2, 0};
+}
 
 RepairOutcome RestoreLabels(const std::string& path, const RestoreRequest& request,
                             const RepairOptions& options, bool predict) {
@@ -48,53 +91,67 @@ RepairOutcome RestoreLabels(const std::string& path, const RestoreRequest& reque
   if (opened.file == nullptr) return FailedOpenOutcome(opened);
   PlatformFile& file = *opened.file;
   RepairOutcome outcome;
-  int error = 0;
-  if (file.identity() != request.identity || file.SizeWhenOpened() != request.size) {
-    outcome.status = RepairStatus::kNotTheFileLogged;
-  } else {
-    switch (WhatTheChangesRead(file, request, error)) {
-      case Reads::kFailed:
-        outcome.status = RepairStatus::kReadFailed;
-        outcome.error = error;
-        break;
-      case Reads::kOther:
-        outcome.status = RepairStatus::kChangedSinceLogged;
-        break;
-      case Reads::kAsBefore:
-        outcome.status = RepairStatus::kNothingFound;
-        break;
-      case Reads::kAsWritten:
-        outcome.status = RepairStatus::kRepaired;
-        break;
+  const auto left_alone = [&](RepairStatus status, int error) {
+    file.Close();
+    outcome.status = status;
+    outcome.error = error;
+    return outcome;
+  };
+  if (file.SizeWhenOpened() != request.size) {
+    return left_alone(RepairStatus::kOtherSizeThanLogged, 0);
+  }
+  // Reading the blocks to the size also tells a pseudo-file seen through
+  // FUSE, whose reads end early, from a file on a disk.
+  const ContentBlocks content = ReadContentBlocks(file);
+  if (const RepairStatus judged = JudgeFile(file, request, content);
+      judged != RepairStatus::kRepaired) {
+    return left_alone(judged, content.error);
+  }
+  PlaceReader places(file, content);
+  std::vector<std::int64_t> to_restore;
+  std::string bytes;
+  for (const std::int64_t label : request.labels) {
+    if (!places.Read(label, bytes)) {
+      return left_alone(places.error() != 0 ? RepairStatus::kReadFailed
+                                            : RepairStatus::kEndsBeforeItsSize,
+                        places.error());
+    }
+    if (bytes == kReplacementLabel) {
+      to_restore.push_back(label);
+    } else if (bytes != kLabelPattern) {
+      return left_alone(RepairStatus::kChangedSinceLogged, 0);
     }
   }
-  if (outcome.status != RepairStatus::kRepaired) {
-    file.Close();
-    return outcome;
-  }
+  if (to_restore.empty()) return left_alone(RepairStatus::kNothingFound, 0);
   // As for a repair: a file that may not be written is named with the
   // reason, in the dry run too.
   if (const int refused = predict ? file.CheckWritable() : file.OpenForWriting(); refused != 0) {
-    file.Close();
-    outcome.status = refused == EBUSY ? RepairStatus::kInUse : RepairStatus::kOpenFailed;
-    outcome.error = refused;
-    return outcome;
+    return left_alone(WriteRefusedStatus(refused), refused);
   }
+  outcome.status = RepairStatus::kRepaired;
   if (predict) {
     file.Close();
-    outcome.labels_rewritten = static_cast<std::int64_t>(request.changes.size());
+    outcome.labels_rewritten = static_cast<std::int64_t>(to_restore.size());
     return outcome;
   }
-  for (const ByteChange& change : request.changes) {
-    if (const int failed = file.WriteAt(change.offset, change.before.data(), change.before.size());
-        failed != 0) {
+  for (const std::int64_t label : to_restore) {
+    if (const int failed = file.WriteAt(label, kLabelPattern, kLabelLength); failed != 0) {
       outcome.status = RepairStatus::kWriteFailed;
       outcome.error = failed;
       break;
     }
     ++outcome.labels_rewritten;
   }
-  CloseAfterWrites(file, options, outcome);
+  // The time before the repair comes back with its bytes, but only to a
+  // file that nothing has touched since: a later edit keeps its newer date,
+  // so backups and sync tools still see it.
+  RepairOptions closing = options;
+  if (outcome.status == RepairStatus::kRepaired && request.modified_before &&
+      request.modified_after && TimeKeptAs(file.ModifiedWhenOpened(), *request.modified_after)) {
+    outcome.time_error = file.SetModificationTime(*request.modified_before);
+    closing.preserve_time = false;
+  }
+  CloseAfterWrites(file, closing, outcome);
   return outcome;
 }
 

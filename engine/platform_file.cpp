@@ -1,6 +1,7 @@
 #include "engine/platform_file.h"
 
 #include <cerrno>
+#include <chrono>
 
 namespace vornak {
 
@@ -34,6 +35,12 @@ OpenedFolder OpenFolderBelow(const PlatformFolder& root, const std::string& rela
   }
   if (current.folder == nullptr) return {nullptr, EINVAL};
   return current;
+}
+
+FileTime TimeNow() {
+  using namespace std::chrono;
+  const auto now = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+  return {now / 1000000000, static_cast<std::int32_t>(now % 1000000000)};
 }
 
 }  // namespace vornak

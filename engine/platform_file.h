@@ -54,12 +54,6 @@ OpenedFile OpenRegularFileBelow(const PlatformFolder& folder, const std::string&
 // The same for the file `name` directly in `folder`, itself no link.
 OpenedFile OpenRegularFileIn(const PlatformFolder& folder, const std::string& name);
 
-// A file's modification time: seconds and nanoseconds since 1970 (UTC).
-struct FileTime {
-  std::int64_t seconds = 0;
-  std::int32_t nanoseconds = 0;
-};
-
 class PlatformFile final : public LabelFile {
  public:
   struct Handle;
@@ -74,11 +68,12 @@ class PlatformFile final : public LabelFile {
   int CheckWritable() override;
   int SyncData() override;
   int RestoreModificationTime() override;
+  FileTime ModifiedWhenOpened() const override;
+  int SetModificationTime(FileTime modified) override;
   int Close() override;
 
   // Asked before Close: on Windows it reads the open file.
   FileIdentity identity() const;
-  FileTime ModifiedWhenOpened() const;
 
  private:
   std::unique_ptr<Handle> handle_;

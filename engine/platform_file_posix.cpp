@@ -386,6 +386,14 @@ int PlatformFile::RestoreModificationTime() {
   return kept ? 0 : ENOTSUP;
 }
 
+int PlatformFile::SetModificationTime(FileTime modified) {
+  // The access time is given too, for the file systems that keep nothing
+  // of a change of the modification time alone.
+  const struct timespec times[2] = {handle_->opened.st_atim,
+                                    {static_cast<time_t>(modified.seconds), modified.nanoseconds}};
+  return ::futimens(handle_->fd.get(), times) == 0 ? 0 : errno;
+}
+
 int PlatformFile::Close() { return handle_->fd.Close(); }
 
 PlatformFile::~PlatformFile() = default;

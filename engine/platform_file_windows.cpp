@@ -163,6 +163,17 @@ int PlatformFile::RestoreModificationTime() {
              : ErrnoOf(GetLastError());
 }
 
+// A file's times count 100 ns steps since 1601.
+constexpr std::int64_t kStepsTo1970 = 116444736000000000;
+
+int PlatformFile::SetModificationTime(FileTime modified) {
+  const auto steps = static_cast<std::uint64_t>(kStepsTo1970 + modified.seconds * 10000000 +
+                                                modified.nanoseconds / 100);
+  FILETIME time{static_cast<DWORD>(steps), static_cast<DWORD>(steps >> 32)};
+  return SetFileTime(handle_->file.get(), nullptr, nullptr, &time) ? 0
+                                                                    : ErrnoOf(GetLastError());
+}
+
 namespace {
 
 // The file open as `file`, opened again for writing. Under Wine a reopen
@@ -219,8 +230,6 @@ FileIdentity PlatformFile::identity() const {
 std::int64_t PlatformFile::SizeWhenOpened() const { return handle_->size; }
 
 FileTime PlatformFile::ModifiedWhenOpened() const {
-  // 100 ns steps since 1601.
-  constexpr std::int64_t kStepsTo1970 = 116444736000000000;
   const std::int64_t steps =
       static_cast<std::int64_t>((std::uint64_t{handle_->modified.dwHighDateTime} << 32) |
                                 handle_->modified.dwLowDateTime) -

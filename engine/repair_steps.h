@@ -13,6 +13,9 @@ namespace vornak {
 // The outcome of a file that OpenRegularFile did not open.
 RepairOutcome FailedOpenOutcome(const OpenedFile& opened);
 
+// The outcome of a file that may not be opened for writing (see error).
+RepairStatus WriteRefusedStatus(int error);
+
 // Runs the scan step after step until it finds no more or a step fails.
 ScanStep ScanWholeReach(FileWindow& window, std::FILE* progress);
 

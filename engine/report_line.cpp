@@ -40,6 +40,10 @@ std::optional<std::string> ReportLine(const RepairOutcome& outcome, std::string_
     case RepairStatus::kPseudoFile:
     case RepairStatus::kNoSafeReopen:
     case RepairStatus::kNotTheFileLogged:
+    case RepairStatus::kOtherSizeThanLogged:
+    case RepairStatus::kOtherIdentityThanLogged:
+    case RepairStatus::kNotLogged:
+    case RepairStatus::kIsTheChangeLog:
     case RepairStatus::kChangedSinceLogged:
       break;
   }

@@ -2,11 +2,13 @@
 // the byte where the file is still as the repair left it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cli/cli_fixture.h"
+#include "support/setup_failure.h"
 
 namespace vornak::testing {
 namespace {
@@ -51,13 +53,23 @@ class LogTest : public CliTest {
   std::vector<std::string> captures_, before_;
 };
 
-TEST_F(LogTest, ARepairAndItsUndoGiveBackEveryByte) {
+// Every capture's date, as an archive has it before the repair.
+void DateAll(const std::vector<std::string>& paths, fs::file_time_type date) {
+  for (const std::string& path : paths) fs::last_write_time(path, date);
+}
+
+TEST_F(LogTest, ARepairAndItsUndoGiveBackEveryByteAndDate) {
+  const fs::file_time_type dated = fs::last_write_time(one_) - std::chrono::hours(24 * 400);
+  DateAll(captures_, dated);
   const ProgramResult repair = RepairLogged();
   ASSERT_EQ(repair.exit_status, 0) << repair.err;
   const std::string log = ReadBytes(log_);
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 5) << log;
+  EXPECT_EQ(log.substr(0, 33), "{\"format\":\"vornak-change-log/2\",\"");
   EXPECT_NE(log.find("{\"offset\":112,\"before\":\"DVSD\",\"after\":\"dvsd\"}"), std::string::npos);
+  EXPECT_NE(log.find("\"fingerprint\":\"sha256:"), std::string::npos);
   EXPECT_NE(log.find("\"program\":\"vornak-repair\""), std::string::npos);
+  EXPECT_NE(fs::last_write_time(one_), dated);
 
   // The dry run says what it would put back, newest first, and writes nothing.
   const ProgramResult check = Repair({"--check", "--undo", log_});
@@ -75,6 +87,7 @@ TEST_F(LogTest, ARepairAndItsUndoGiveBackEveryByte) {
   EXPECT_EQ(undo.err, "");
   EXPECT_EQ(undo.out.substr(0, undo.out.find('\n') + 1), Restored(1, one_));
   ExpectAsBefore();
+  for (const std::string& path : captures_) EXPECT_EQ(fs::last_write_time(path), dated) << path;
   // Run again (after a stop, say), it finds nothing left to do.
   const ProgramResult again = Repair({"-v", "--undo", log_});
   EXPECT_EQ(again.exit_status, 0) << again.err;
@@ -83,72 +96,160 @@ TEST_F(LogTest, ARepairAndItsUndoGiveBackEveryByte) {
   ExpectAsBefore();
 }
 
-// A file changed again since, or replaced by another at its path, is left
-// as it is, with its reason; the others go back.
-TEST_F(LogTest, AFileChangedOrReplacedSinceIsLeftAsItIs) {
+// A file edited since the repair keeps its newer date through the undo, so
+// backups still see the edit: -p keeps it as it is.
+TEST_F(LogTest, AFileTouchedSinceTheRepairKeepsItsNewerDate) {
   ASSERT_EQ(RepairLogged().exit_status, 0);
+  const fs::file_time_type later = fs::last_write_time(one_) + std::chrono::hours(1);
+  fs::last_write_time(one_, later);
+  const ProgramResult undo = Repair({"-p", "--undo", log_});
+  EXPECT_EQ(undo.exit_status, 0) << undo.err;
+  ExpectAsBefore();
+  EXPECT_EQ(fs::last_write_time(one_), later);
+}
+
+// The file at the logged path is the logged one only if its content says
+// so: the same capture copied whole (another inode, another disk) goes back,
+// another capture of the same length and labels does not.
+TEST_F(LogTest, AFileIsKnownByItsContent) {
+  const std::string capture = LabelImage(1 << 20, {{112, "DVSD"}, {188, "DVSD"}});
+  const std::string first = dir_.File("tape1.avi"), second = dir_.File("tape2.avi");
+  std::string other = capture;
+  other[(1 << 19) + 100] = 'x';  // other pictures in the middle of the tape
+  WriteBytes(first, capture);
+  WriteBytes(second, capture);
+  ASSERT_EQ(Repair({"--log", log_, first, second, two_}).exit_status, 0);
+
+  const std::string copy = dir_.File("copy");
+  fs::copy_file(first, copy);
+  fs::remove(first);
+  fs::rename(copy, first);  // the same bytes under another identity
+  WriteBytes(second, WithRepairedLabels(other, {112, 188}));  // kept its inode
   std::string changed = ReadBytes(two_);
   changed[188] = 'D';  // a later program put one letter back
   WriteBytes(two_, changed);
-  const std::string replaced = ReadBytes(one_);
-  fs::rename(one_, dir_.File("moved.avi"));
-  WriteBytes(one_, replaced);  // the same bytes, another file
 
   const ProgramResult undo = Repair({"--undo", log_});
   EXPECT_EQ(undo.exit_status, 1);
-  EXPECT_EQ(undo.err, "vornak-repair: " + one_ +
-                          ": not the file the log names (another file, or one of another size, is "
-                          "there now); left alone\n"
-                          "vornak-repair: " +
-                          two_ +
+  EXPECT_EQ(undo.out, Restored(2, first));
+  EXPECT_EQ(undo.err, "vornak-repair: " + two_ +
                           ": changed since the logged repair (its bytes are not the ones "
-                          "written); left alone\n");
+                          "written); left alone\n"
+                          "vornak-repair: " +
+                          second +
+                          ": not the file the log names: its content is not the logged file's "
+                          "(another file has its name now); left alone\n");
+  EXPECT_EQ(ReadBytes(first), capture);
+  EXPECT_EQ(ReadBytes(second), WithRepairedLabels(other, {112, 188}));
   EXPECT_EQ(ReadBytes(two_), changed);
-  EXPECT_EQ(ReadBytes(one_), replaced);
-  EXPECT_EQ(ReadBytes(dir_.File("moved.avi")), replaced) << "the file moved away is not followed";
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(ReadBytes(captures_[i]), before_[i]);
 }
 
-// A damaged log, or one that is no Vornak log, changes nothing at all, and
-// the error names its line.
-TEST_F(LogTest, ADamagedLogChangesNothing) {
+// A record asks only for what a repair can have done; one that asks for
+// anything else is refused with its line before any file is touched.
+TEST_F(LogTest, AForgedRecordChangesNothing) {
+  ASSERT_EQ(Repair({"--log", log_, one_}).exit_status, 0);
+  const std::string real = ReadBytes(log_);
+  const std::string repaired = ReadBytes(one_);
+  const auto forged = [&](const std::string& from, const std::string& to) {
+    std::string line = real;
+    const std::size_t at = line.find(from);
+    if (at == std::string::npos) SetupFailed("the record holds no " + from);
+    return line.replace(at, from.size(), to);
+  };
+  const std::string label = "{\"offset\":300,\"before\":\"DVSD\",\"after\":\"dvsd\"}";
+  const struct {
+    const char* name;
+    std::string line;
+    const char* field;
+  } cases[] = {
+      {"other bytes", forged("\"before\":\"DVSD\",\"after\":\"dvsd\"",
+                             "\"before\":\"1001\",\"after\":\"0000\""), "changes"},
+      {"a label written upper case", forged("\"before\":\"DVSD\",\"after\":\"dvsd\"",
+                                            "\"before\":\"dvsd\",\"after\":\"DVSD\""), "changes"},
+      {"a longer change", forged("\"before\":\"DVSD\",\"after\":\"dvsd\"",
+                                 "\"before\":\"DVSDDVSD\",\"after\":\"dvsddvsd\""), "changes"},
+      {"past the end", forged("\"offset\":300", "\"offset\":597"), "changes"},
+      {"two labels on a byte",
+       forged(label, label + ",{\"offset\":302,\"before\":\"DVSD\",\"after\":\"dvsd\"}"), "changes"},
+      {"a NUL in the path", forged(".avi\"", ".avi\\u0000x\""), "path"},
+      {"no fingerprint", forged("\"fingerprint\":", "\"fingerprints\":"), "fingerprint"},
+      {"a fingerprint that is none", forged("\"fingerprint\":\"sha256:", "\"fingerprint\":\"md5:"),
+       "fingerprint"},
+      {"a time that is none", forged("\"modified_after\":\"", "\"modified_after\":\"x"),
+       "modified_after"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string log = logs_.File("forged.jsonl");
+    WriteBytes(log, c.line);
+    const ProgramResult undo = Repair({"--undo", log});
+    EXPECT_EQ(undo.exit_status, 1);
+    EXPECT_EQ(undo.out, "");
+    EXPECT_EQ(undo.err,
+              "vornak-repair: " + log + ": line 1: malformed record (" + c.field + ")\n");
+    EXPECT_EQ(ReadBytes(one_), repaired);
+  }
+}
+
+// A torn or damaged line spoils only itself: every intact record is put
+// back and each bad line is named. A file that is no log changes nothing.
+TEST_F(LogTest, ADamagedLineSpoilsOnlyItself) {
   ASSERT_EQ(RepairLogged().exit_status, 0);
   const std::string log = ReadBytes(log_);
   const std::size_t second = log.find('\n') + 1;
-  std::string bad_field = log;
-  bad_field.replace(bad_field.find("\"size\":"), 7, "\"sizes\":");
-  std::string bad_offset = log;
-  bad_offset.replace(bad_offset.rfind("\"offset\":300,"), 13, "\"offset\":-1,");
+  const std::string last_line = log.substr(log.rfind('\n', log.size() - 2) + 1);
+  const std::string repaired = ReadBytes(captures_.front());
+  const std::string damaged = logs_.File("damaged.jsonl");
+  // A foreign line after the first record, and a last line torn off.
+  WriteBytes(damaged, log.substr(0, second) + "{\"format\":\"other\"}\n" + log.substr(second) +
+                          last_line.substr(0, 40));
+  const ProgramResult undo = Repair({"--undo", damaged});
+  EXPECT_EQ(undo.exit_status, 1);
+  EXPECT_EQ(undo.err, "vornak-repair: " + damaged +
+                          ": line 2 is no record of a Vornak change log; left out\n"
+                          "vornak-repair: " +
+                          damaged + ": line 7 is cut short: the log ends inside it; left out\n");
+  ExpectAsBefore();
+
+  for (const std::string& text : {std::string("Updated 2 DVSD->dvsd in a.avi\n"),
+                                  std::string("{\"format\":\"other\"}\n") + log}) {
+    SCOPED_TRACE(text.substr(0, 20));
+    ASSERT_EQ(Repair({captures_.front()}).exit_status, 0);
+    WriteBytes(damaged, text.substr(0, text.find('\n') + 1));
+    const ProgramResult foreign = Repair({"--undo", damaged});
+    EXPECT_EQ(foreign.exit_status, 1);
+    EXPECT_EQ(foreign.out, "");
+    EXPECT_EQ(foreign.err,
+              "vornak-repair: " + damaged + ": not a Vornak change log (line 1)\n");
+    EXPECT_EQ(ReadBytes(captures_.front()), repaired);
+  }
+}
+
+// The log is never one of the files it records: named, or with an AVI name
+// in a folder walked, it stops the run before any file is touched.
+TEST_F(LogTest, TheLogIsNeverOneOfTheRunsFiles) {
+  const std::string walked_log = dir_.File("log.avi");
   const struct {
     const char* name;
-    std::string text;
-    std::string error;
+    std::string log;
+    std::vector<std::string> files;
   } cases[] = {
-      {"cut short", log.substr(0, log.size() - 10), "line 5 is cut short: the log ends inside it"},
-      {"another file", "Updated 2 DVSD->dvsd in a.avi\n", "not a Vornak change log (line 1)"},
-      {"a foreign line", log.substr(0, second) + "{\"format\":\"other\"}\n" + log.substr(second),
-       "line 2 is no record of a Vornak change log"},
-      {"an empty line", log.substr(0, second) + "\n" + log.substr(second),
-       "line 2 is no record of a Vornak change log"},
-      {"a field renamed", bad_field, "line 1: malformed record (size)"},
-      {"an offset outside the file", bad_offset, "line 5: malformed record (changes)"},
+      {"named", one_, {two_, one_}},
+      {"in a walked folder", walked_log, {"-r", dir_.path().string()}},
   };
-  const std::vector<std::string> repaired = [&] {
-    std::vector<std::string> now;
-    for (const std::string& path : captures_) now.push_back(ReadBytes(path));
-    return now;
-  }();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string damaged = logs_.File("damaged.jsonl");
-    WriteBytes(damaged, c.text);
-    const ProgramResult undo = Repair({"--undo", damaged});
-    EXPECT_EQ(undo.exit_status, 1);
-    EXPECT_EQ(undo.out, "");
-    EXPECT_EQ(undo.err, "vornak-repair: " + damaged + ": " + c.error + "\n");
-    for (std::size_t i = 0; i < captures_.size(); ++i)
-      EXPECT_EQ(ReadBytes(captures_[i]), repaired[i]);
+    std::vector<std::string> args = {"--log", c.log};
+    args.insert(args.end(), c.files.begin(), c.files.end());
+    const ProgramResult run = Repair(args);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vornak-repair: " + c.log +
+                           ": the change log is one of the files to repair; nothing was "
+                           "touched\n");
+    ExpectAsBefore();
   }
+  EXPECT_FALSE(fs::exists(walked_log)) << "a refused log is not made";
 }
 
 // Only files that change are logged; a dry run logs nothing and makes no log.

@@ -45,6 +45,11 @@ class FaultyFile : public LabelFile {
     ++time_restores;
     return fail_time_restore ? EPERM : 0;
   }
+  FileTime ModifiedWhenOpened() const override { return modified; }
+  int SetModificationTime(FileTime time) override {
+    modified = time;
+    return fail_time_restore ? EPERM : 0;
+  }
   int Close() override {
     ++closes;
     return fail_close ? EIO : 0;
@@ -62,6 +67,7 @@ class FaultyFile : public LabelFile {
   bool fail_sync = false;
   bool fail_close = false;
   bool fail_time_restore = false;  // written by a user who does not own it
+  FileTime modified{1000000000, 0};
   int reads = 0, writes = 0, syncs = 0, time_restores = 0, closes = 0;
 };
 

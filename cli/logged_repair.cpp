@@ -1,0 +1,74 @@
+#include "cli/logged_repair.h"
+
+#include <cerrno>
+
+#include "cli/change_log.h"
+#include "engine/avi_folder.h"
+
+namespace vornak::cli {
+
+namespace {
+
+// Whether the log has an AVI name somewhere below a folder that -r walks:
+// looked at before the log is made, so a refused log is not left behind.
+bool LogInAWalkedFolder(const Options& options, const std::string& log) {
+  const std::string absolute = AbsolutePath(log);
+  if (!options.recursive || !HasAviExtension(absolute.substr(NameStart(absolute)))) return false;
+  for (const std::string& argument : options.files) {
+    FileIdentity walked;
+    if (!IsFolder(argument.c_str()) || !IdentityOfPath(argument, walked)) continue;
+    for (std::string folder = ParentPath(absolute); !folder.empty();) {
+      FileIdentity above;
+      if (IdentityOfPath(folder, above) && above == walked) return true;
+      const std::string parent = ParentPath(folder);
+      if (parent == folder) break;
+      folder = parent;
+    }
+  }
+  return false;
+}
+
+// Whether the log is itself one of the files named. A link or a second
+// mount that still leads to it is caught when its labels are about to be
+// written.
+bool LogNamed(const Options& options, FileIdentity log) {
+  for (const std::string& argument : options.files) {
+    FileIdentity named;
+    if (IdentityOfPath(argument, named) && named == log) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string LoggedRepair::Open(const Options& options) {
+  sync_ = options.sync;
+  const std::string among = "the change log is one of the files to repair; nothing was touched";
+  if (LogInAWalkedFolder(options, options.log)) return among;
+  if (const std::string refused = log_.Open(options.log); !refused.empty()) {
+    return "cannot open the change log: " + refused;
+  }
+  return LogNamed(options, log_.identity()) ? among : "";
+}
+
+RepairOutcome LoggedRepair::Repair(const OpenedFile& opened, const std::string& path,
+                                   const RepairOptions& repair) {
+  if (opened.file == nullptr) return RepairOpenedFile(opened, repair);
+  RepairOptions logged = repair;
+  bool is_the_log = false;
+  logged.write_ahead = [&](const PlannedRepair& planned) {
+    if (opened.file->identity() == log_.identity()) {
+      is_the_log = true;
+      return EPERM;
+    }
+    int error = log_.Append(FormatRecord(RecordOf(path, *opened.file, planned), TimeNow()));
+    if (error == 0 && sync_) error = log_.Sync();
+    failed_ |= error != 0;
+    return error;
+  };
+  RepairOutcome outcome = RepairOpenedFile(opened, logged);
+  if (is_the_log) outcome = {.status = RepairStatus::kIsTheChangeLog};
+  return outcome;
+}
+
+}  // namespace vornak::cli
