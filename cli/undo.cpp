@@ -28,7 +28,8 @@ bool UndoLoggedChanges(const Options& options, FileReport& report,
                        const std::function<bool()>& stopped) {
   std::string text;
   if (const std::string refused = ReadWholeLog(options.undo, text, stopped); !refused.empty()) {
-    report.Failure(options.undo, refused);
+    // A stop while it waited is no failure of the log's.
+    if (!stopped()) report.Failure(options.undo, refused);
     return false;
   }
   // The whole log is read before anything is touched, and a log of which

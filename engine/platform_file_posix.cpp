@@ -314,14 +314,22 @@ namespace {
 // Two refusals that an open for writing meets and faccessat does not know:
 // the append-only attribute (EPERM), and a program running from the file
 // (ETXTBSY). Only a file that someone may execute is looked for among the
-// running programs, so a capture pays one statx.
-int RefusalOfWritingTo(int fd, const struct stat& opened) {
+// running programs, so a capture pays one statx. Without /proc there is no
+// list of programs to look in: such a file is then opened for writing by
+// its handle and closed at once, the one way left to know.
+int RefusalOfWritingTo(const PlatformFile::Handle& handle) {
+  const int fd = handle.fd.get();
+  const struct stat& opened = handle.opened;
   struct statx attributes {};
   if (::statx(fd, "", AT_EMPTY_PATH, 0, &attributes) == 0 &&
       (attributes.stx_attributes_mask & attributes.stx_attributes & STATX_ATTR_APPEND) != 0) {
     return EPERM;
   }
   if ((opened.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0) return 0;
+  if (handle.inode != nullptr) {
+    const Descriptor writer = OpenByHandle(fd, *handle.inode, O_WRONLY);
+    return !writer.valid() && errno == ETXTBSY ? ETXTBSY : 0;
+  }
   DIR* const processes = ::opendir("/proc");
   if (processes == nullptr) return 0;
   int refusal = 0;
@@ -353,7 +361,7 @@ int AccessForWriting(const PlatformFile::Handle& handle) {
 
 int PlatformFile::CheckWritable() {
   const int refusal = AccessForWriting(*handle_);
-  return refusal != 0 ? refusal : RefusalOfWritingTo(handle_->fd.get(), handle_->opened);
+  return refusal != 0 ? refusal : RefusalOfWritingTo(*handle_);
 }
 
 int PlatformFile::WriteAt(std::int64_t offset, const char* bytes, std::size_t size) {

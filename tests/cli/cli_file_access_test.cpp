@@ -217,6 +217,37 @@ TEST_F(CliTest, WithoutProcFilesAreReopenedByTheirHandle) {
   EXPECT_EQ(walked.out, Updated(2, two_));
 }
 
+// Without /proc there is no list of programs to look in: the dry run still
+// predicts that a running program's file cannot be written. A copy of
+// sleep(1) with a label in its ELF header's padding, which the loader never
+// reads.
+TEST_F(CliTest, WithoutProcTheDryRunStillSeesARunningProgram) {
+  RequireRootWithoutProc();
+  const std::string program = dir_.File("busy");
+  std::string image = ReadBytes("/bin/sleep");
+  image.replace(9, 4, "DVSD");
+  WriteBytes(program, image);
+  ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+  const pid_t running = SpawnProgram({program, "60"}, 1, 2);
+  ASSERT_GT(running, 0);
+  bool started = false;
+  for (int waited = 0; waited < 1000 && !started; ++waited) {
+    std::error_code error;
+    started = std::filesystem::read_symlink("/proc/" + std::to_string(running) + "/exe", error) ==
+              program;
+    if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const ProgramResult check = RepairWithoutProc(false, {"--check", program});
+  const ProgramResult repair = RepairWithoutProc(false, {program});
+  ::kill(running, SIGKILL);
+  WaitForStatus(running);
+  ASSERT_TRUE(started) << "the program did not start";
+  EXPECT_EQ(check.err, "vornak-repair: " + program + ": Text file busy\n");
+  EXPECT_EQ(check.err, repair.err);
+  EXPECT_EQ(check.exit_status, 1);
+  EXPECT_EQ(ReadBytes(program), image);
+}
+
 // Without /proc and without the right to open by handle, no name is opened
 // on the chance that it still holds the file looked at: each file is
 // refused, saying why.

@@ -7,9 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "cli/cli_fixture.h"
@@ -69,16 +72,264 @@ TEST_F(LogPosixTest, AReadOnlyFileIsNamedAndLeftAsItIs) {
   }
 }
 
-// A log that cannot take a record stops the run before the next file.
-TEST_F(LogPosixTest, ALogThatCannotBeWrittenStopsTheRun) {
-  const std::string untouched = ReadBytes(one_);
-  const ProgramResult run = Repair({"--log", "/dev/full", two_, one_});
+// A record that cannot be written leaves its file untouched and stops the
+// run; a run killed before or after its record leaves the file as before,
+// and the undo finds nothing to do.
+TEST_F(LogPosixTest, AFileIsNeverChangedBeforeItsRecordIsWritten) {
+  VORNAK_REQUIRE_STRACE();
+  const std::string two = ReadBytes(two_), one = ReadBytes(one_);
+  const struct {
+    const char* name;
+    const char* fault;
+    bool killed;
+    bool recorded;
+  } cases[] = {
+      {"a full disk", "write:error=ENOSPC:when=1", false, false},
+      {"a kill before the record", "write:signal=SIGKILL:when=1", true, false},
+      {"a kill between the record and the file", "pwrite64:signal=SIGKILL:when=1", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(log_);
+    const ProgramResult run = RepairWithFault(c.fault, {"--log", log_, two_, one_});
+    EXPECT_EQ(ReadBytes(two_), two);
+    EXPECT_EQ(ReadBytes(one_), one) << "no file after the failed record";
+    EXPECT_EQ(run.out, "");
+    if (c.killed) {
+      EXPECT_EQ(run.exit_status, 128 + SIGKILL) << run.err;
+    } else {
+      EXPECT_EQ(run.exit_status, 1);
+      EXPECT_EQ(run.err, "vornak-repair: " + two_ +
+                             ": left untouched: the change log could not take its record: No "
+                             "space left on device; stopped here\n");
+    }
+    const std::string log = ReadBytes(log_);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), c.recorded ? 1 : 0) << log;
+    if (!c.recorded) continue;
+    const ProgramResult undo = Repair({"-v", "--undo", log_});
+    EXPECT_EQ(undo.exit_status, 0) << undo.err;
+    EXPECT_EQ(undo.out, "Nothing to restore in " + two_ + ": it reads as before the repair\n");
+  }
+}
+
+// Long chains of labels, stopped half-way: a repair killed at its 1,500th
+// label is put back whole by the undo, and an undo killed at its 1,500th is
+// finished by running it again.
+TEST_F(LogPosixTest, EveryStoppedRunIsFinishedByRunningTheUndo) {
+  VORNAK_REQUIRE_STRACE();
+  std::vector<Planted> labels;
+  for (std::size_t offset = 100; labels.size() < 3000; offset += 1000) {
+    labels.push_back({offset, "DVSD"});
+  }
+  const std::string chain = dir_.File("chain.avi");
+  const std::string image = LabelImage(3001000, labels);
+  WriteBytes(chain, image);
+  for (const char* stopped : {"repair", "undo"}) {
+    SCOPED_TRACE(stopped);
+    std::filesystem::remove(log_);
+    const bool repair_stops = std::string(stopped) == "repair";
+    const char* kill_at_1500 = "pwrite64:signal=SIGKILL:when=1500";
+    const ProgramResult repair = repair_stops ? RepairWithFault(kill_at_1500, {"--log", log_, chain})
+                                              : Repair({"--log", log_, chain});
+    EXPECT_EQ(repair.exit_status, repair_stops ? 128 + SIGKILL : 0) << repair.err;
+    if (!repair_stops) {
+      const ProgramResult undo = RepairWithFault(kill_at_1500, {"--undo", log_});
+      EXPECT_EQ(undo.exit_status, 128 + SIGKILL) << undo.err;
+    }
+    const std::string halfway = ReadBytes(chain);
+    EXPECT_NE(halfway, image);
+    EXPECT_NE(halfway.find("DVSD"), std::string::npos);
+    EXPECT_NE(halfway.find("dvsd"), std::string::npos);
+    const ProgramResult check = Repair({"--check", "--undo", log_});
+    EXPECT_EQ(check.exit_status, 0) << check.err;
+    const ProgramResult undo = Repair({"--undo", log_});
+    EXPECT_EQ(undo.exit_status, 0) << undo.err;
+    EXPECT_EQ(ReadBytes(chain), image);
+  }
+}
+
+// Under a file-size limit (a quota) the append is cut: the run says why
+// and leaves the file untouched; the next run ends the torn line before
+// its record, and the undo puts back every intact record and names the
+// torn one.
+TEST_F(LogPosixTest, ATornRecordSpoilsOnlyItself) {
+  const std::string two = ReadBytes(two_), one = ReadBytes(one_);
+  ASSERT_EQ(Repair({"--log", log_, none_, two_}).exit_status, 0);
+  const std::string third = dir_.File("d-three.avi");
+  WriteBytes(third, two);
+  const auto size = std::filesystem::file_size(log_);
+  ASSERT_LT(size, 1024u);
+  const ProgramResult limited =
+      RunProgram({"/bin/sh", "-c", "ulimit -f 1 && exec \"$@\"", "sh", VORNAK_REPAIR, "--log",
+                  log_, one_, third});
+  EXPECT_EQ(limited.exit_status, 1);
+  EXPECT_EQ(limited.err, "vornak-repair: " + one_ +
+                             ": left untouched: the change log could not take its record: File "
+                             "too large; stopped here\n");
+  EXPECT_EQ(ReadBytes(one_), one);
+  EXPECT_EQ(ReadBytes(third), two);
+  const std::string torn = ReadBytes(log_);
+  EXPECT_GT(torn.size(), size);
+  EXPECT_NE(torn.back(), '\n') << "the record was cut at the limit";
+
+  ASSERT_EQ(Repair({"--log", log_, one_, third}).exit_status, 0);
+  const ProgramResult undo = Repair({"--undo", log_});
+  EXPECT_EQ(undo.exit_status, 1);
+  EXPECT_EQ(undo.err, "vornak-repair: " + log_ +
+                          ": line 2 is no record of a Vornak change log; left out\n");
+  EXPECT_EQ(ReadBytes(one_), one);
+  EXPECT_EQ(ReadBytes(two_), two);
+  EXPECT_EQ(ReadBytes(third), two);
+}
+
+// Only a regular file is a log: a device, a FIFO or a folder is refused
+// at once, before any file is touched, and no open waits for a peer.
+TEST_F(LogPosixTest, ALogThatIsNoRegularFileIsRefused) {
+  const std::string fifo = logs_.File("fifo"), folder = logs_.File("folder");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directory(folder);
+  const std::string two = ReadBytes(two_);
+  const std::pair<std::string, std::string> cases[] = {
+      {"/dev/full", "a character device"}, {fifo, "a FIFO"}, {folder, "a folder"}};
+  for (const auto& [log, kind] : cases) {
+    SCOPED_TRACE(log);
+    const ProgramResult run = Repair({"--log", log, two_});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, "vornak-repair: " + log + ": cannot open the change log: " + kind +
+                           ", not a regular file\n");
+    EXPECT_EQ(ReadBytes(two_), two);
+  }
+  const ProgramResult undo = Repair({"--undo", "/dev/zero"});
+  EXPECT_EQ(undo.exit_status, 1);
+  EXPECT_EQ(undo.err,
+            "vornak-repair: /dev/zero: a character device, not a regular file or a pipe\n");
+}
+
+// The log read from a pipe, as from a compressed archive's; a FIFO with no
+// writer yet is waited for, and a stop signal ends the wait.
+TEST_F(LogPosixTest, AnUndoReadsAPipeAndStopsWhileItWaitsForOne) {
+  const std::string two = ReadBytes(two_);
+  ASSERT_EQ(Repair({"--log", log_, two_}).exit_status, 0);
+  const ProgramResult piped = RunProgram(
+      {"/bin/bash", "-c", "exec \"$1\" --undo <(cat \"$2\")", "bash", VORNAK_REPAIR, log_});
+  EXPECT_EQ(piped.exit_status, 0) << piped.err;
+  EXPECT_EQ(ReadBytes(two_), two);
+
+  const std::string fifo = logs_.File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t waiting = SpawnProgram({VORNAK_REPAIR, "--undo", fifo}, 1, 2);
+  ASSERT_GT(waiting, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(waiting, SIGTERM);
+  const int status = WaitForStatus(waiting);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+}
+
+// A hard link to the log that a walk meets holds labels (the records'
+// own): it is left alone, never written.
+TEST_F(LogPosixTest, TheLogReachedUnderAnotherNameIsLeftAlone) {
+  ASSERT_EQ(Repair({"--log", log_, two_}).exit_status, 0);
+  const std::string tree = logs_.File("tree"), linked = tree + "/log.avi";
+  std::filesystem::create_directory(tree);
+  ASSERT_EQ(::link(log_.c_str(), linked.c_str()), 0);
+  const std::string log = ReadBytes(log_);
+  const ProgramResult run = Repair({"--log", log_, "-r", tree});
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.out, Updated(2, two_));
-  EXPECT_EQ(run.err,
-            "vornak-repair: /dev/full: cannot write the change log: No space left on device; "
-            "stopped before the next file\n");
-  EXPECT_EQ(ReadBytes(one_), untouched);
+  EXPECT_EQ(run.err, "vornak-repair: " + linked + ": this run's change log; left alone\n");
+  EXPECT_EQ(ReadBytes(log_), log);
+}
+
+// A record of 1.0.0.1 has no fingerprint: it is undone as its file's
+// device and inode say, and the line says so; a copy under another inode
+// is not taken for it.
+TEST_F(LogPosixTest, ALogOfVersion1IsUndoneByIdentity) {
+  const std::string one = ReadBytes(one_);
+  ASSERT_EQ(Repair({one_}).exit_status, 0);
+  struct stat info {};
+  ASSERT_EQ(::stat(one_.c_str(), &info), 0);
+  const auto record = [&](std::uint64_t inode) {
+    return "{\"format\":\"vornak-change-log/1\",\"path\":\"" + one_ +
+           "\",\"size\":600,\"device\":" + std::to_string(info.st_dev) +
+           ",\"inode\":" + std::to_string(inode) +
+           ",\"modified\":\"2026-12-31T13:52:00.123456789Z\",\"changes\":[{\"offset\":300,"
+           "\"before\":\"DVSD\",\"after\":\"dvsd\"}],\"time\":\"2026-12-31T13:52:01.000000000Z\","
+           "\"program\":\"vornak-repair\",\"version\":\"1.0.0.1\"}\n";
+  };
+  WriteBytes(log_, record(info.st_ino + 1));
+  const ProgramResult other = Repair({"--undo", log_});
+  EXPECT_EQ(other.exit_status, 1);
+  EXPECT_EQ(other.err, "vornak-repair: " + one_ +
+                           ": not known to be the file the log names: its device or inode is not "
+                           "the logged one (another file, or its disk mounted again), and its "
+                           "record, of version 1, has no fingerprint to tell by content; left "
+                           "alone\n");
+  EXPECT_NE(ReadBytes(one_), one);
+
+  WriteBytes(log_, record(info.st_ino));
+  const ProgramResult undo = Repair({"--undo", log_});
+  EXPECT_EQ(undo.exit_status, 0) << undo.err;
+  EXPECT_EQ(undo.out, "Restored 1 dvsd->DVSD in " + one_ +
+                          " (its record, of version 1, has no fingerprint: the file was known by "
+                          "its device, inode and size only)\n");
+  EXPECT_EQ(ReadBytes(one_), one);
+}
+
+// The same disk mounted again has another device number (USB disks, NAS
+// mounts): the capture is known by its content and goes back. A second
+// FUSE mirror mounted over the first stands for it.
+TEST_F(LogPosixTest, ACaptureOnADiskMountedAgainGoesBack) {
+  VORNAK_REQUIRE(::geteuid() == 0 && ::access("/usr/bin/bindfs", X_OK) == 0,
+                 "a FUSE mirror takes root and bindfs");
+  const std::string mirror = logs_.File("mirror"), two = ReadBytes(two_);
+  std::filesystem::create_directory(mirror);
+  const std::string through = mirror + "/a-two.avi";
+  const ProgramResult run = RunProgram(
+      {"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+       "bindfs \"$1\" \"$2\" || exit 99\n"
+       "\"$3\" --log \"$4\" \"$5\" || exit 98\n"
+       "first=$(stat -c %d \"$5\")\n"
+       "bindfs -o nonempty \"$1\" \"$2\" || exit 99\n"
+       "[ \"$(stat -c %d \"$5\")\" != \"$first\" ] || exit 97\n"
+       "\"$3\" --undo \"$4\"; status=$?\n"
+       "fusermount -u \"$2\"; fusermount -u \"$2\"; exit $status",
+       "sh", dir_.path().string(), mirror, VORNAK_REPAIR, log_, through});
+  ASSERT_NE(run.exit_status, 99) << "the mirror was not made: " << run.err;
+  ASSERT_NE(run.exit_status, 98) << "the repair failed: " << run.err;
+  ASSERT_NE(run.exit_status, 97) << "the second mount has the first one's device number";
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.out, "Updated 2 DVSD->dvsd in " + through + "\nRestored 2 dvsd->DVSD in " +
+                         through + "\n");
+  EXPECT_EQ(ReadBytes(two_), two);
+}
+
+// The undo opens a file as the repair does: a pseudo-file seen through a
+// FUSE mirror of sysfs, named by a forged record, is left alone. The
+// interface is the loopback of a namespace of the test's own.
+TEST_F(LogPosixTest, AnUndoLeavesAPseudoFileThroughAFuseMirrorAlone) {
+  VORNAK_REQUIRE(::geteuid() == 0 && ::access("/usr/bin/bindfs", X_OK) == 0,
+                 "a FUSE mirror of sysfs takes root and bindfs");
+  const std::string sys = logs_.File("sys"), mirror = logs_.File("mirror");
+  std::filesystem::create_directory(sys);
+  std::filesystem::create_directory(mirror);
+  const std::string alias = "/class/net/lo/ifalias", kept = logs_.File("alias");
+  WriteBytes(log_, "{\"format\":\"vornak-change-log/2\",\"path\":\"" + mirror + alias +
+                       "\",\"size\":4096,\"device\":1,\"inode\":1,\"modified\":\"2026-12-31T13:"
+                       "52:00.000000000Z\",\"modified_after\":\"2026-12-31T13:52:00.000000000Z\","
+                       "\"fingerprint\":\"sha256:" + std::string(64, '0') +
+                       "\",\"changes\":[{\"offset\":1,\"before\":\"DVSD\",\"after\":\"dvsd\"}]}\n");
+  const ProgramResult run =
+      RunProgram({"/usr/bin/unshare", "-nm", "/bin/sh", "-c",
+                  "mount -t sysfs none \"$1\" && printf xdvsdx >\"$1$3\" && bindfs \"$1\" \"$2\" "
+                  "|| exit 99\n"
+                  "\"$4\" --undo \"$5\"; status=$?\n"
+                  "cat \"$1$3\" >\"$6\"; fusermount -u \"$2\"; exit $status",
+                  "sh", sys, mirror, alias, VORNAK_REPAIR, log_, kept});
+  ASSERT_NE(run.exit_status, 99) << "the mirror was not made: " << run.err;
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err, "vornak-repair: " + mirror + alias +
+                         ": its reads end before its size (cut short meanwhile, or not a file "
+                         "on a disk); left alone\n");
+  EXPECT_EQ(ReadBytes(kept), "xdvsdx\n") << "the alias as written";
 }
 
 TEST_F(LogPosixTest, WithSyncTheLogIsFlushedToo) {
