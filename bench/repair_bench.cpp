@@ -16,6 +16,7 @@
 
 #include "bench_files.h"
 #include "calls_per_file.h"
+#include "log_calls.h"
 #include "engine/file_repair.h"
 #include "framework/qt/system_services.h"
 #include "framework/qt/window.h"
@@ -213,6 +214,20 @@ int main(int argc, char** argv) {
     std::cerr << "    " << kScenarioNames[static_cast<int>(scenario)] << "  "
               << CallsPerFile(argv[0], "engine", scenario) << " / "
               << CallsPerFile(argv[0], "safe", scenario) << "\n";
+  }
+
+  // A logged repair's floor: the least safe repair and one append of its
+  // record; a file with nothing to change is logged nothing.
+  const int safe_changed = CallsPerFile(argv[0], "safe", Scenario::kChanged);
+  const int safe_unchanged = CallsPerFile(argv[0], "safe", Scenario::kUnchanged);
+  std::cerr << "  --log, system calls per 1 MiB capture: vornak-repair without / with a log,"
+               " floor\n";
+  for (const bool changed : {true, false}) {
+    const LogCalls calls = LogCallsPerFile(changed);
+    std::cerr << "    " << (changed ? "changed  " : "unchanged") << "  " << calls.without_log
+              << " / " << calls.with_log << ", floor " << (changed ? safe_changed + 1 : safe_unchanged)
+              << "  (the log's own: " << calls.with_log - calls.without_log
+              << (changed ? "  [<= 4: the record and at most 3 more]" : "  [0]") << ")\n";
   }
 
   SmallFiles().RestoreAll();

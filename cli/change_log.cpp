@@ -181,6 +181,8 @@ std::string FormatRecord(const LoggedChange& record, FileTime when) {
   return line.dump() + "\n";
 }
 
+std::string_view LogStart() { return "{\"format\":\"vornak-change-log/"; }
+
 LoggedChange RecordOf(const std::string& path, const PlatformFile& file,
                       const PlannedRepair& planned) {
   LoggedChange record;

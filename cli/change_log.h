@@ -28,6 +28,9 @@ struct LoggedChange {
   std::vector<std::int64_t> labels;        // offsets of the labels rewritten
 };
 
+// What every record, and so every log, begins with.
+std::string_view LogStart();
+
 // The record of the repair about to be made of `file` at `path`.
 LoggedChange RecordOf(const std::string& path, const PlatformFile& file,
                       const PlannedRepair& planned);

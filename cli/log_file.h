@@ -28,8 +28,10 @@ class LogFile {
 
   // Opens the log, made if missing. Only a regular file is a log: a
   // device, a FIFO or a folder is refused before it is opened, so no
-  // driver runs and no open waits for a peer. Empty, or why not.
-  std::string Open(const std::string& path);
+  // driver runs and no open waits for a peer; a file that does not begin
+  // with `start` (a capture named by mistake) is refused unchanged. Empty,
+  // or why not.
+  std::string Open(const std::string& path, std::string_view start);
   // One record, written whole by one write; a last line torn by a run that
   // died is ended first, so it spoils only itself. 0, or the errno.
   int Append(std::string_view line);
@@ -45,6 +47,12 @@ class LogFile {
 // The identity of the file `path` names (links followed), if it can be
 // looked at, without opening it for anything.
 bool IdentityOfPath(const std::string& path, FileIdentity& identity);
+
+// Whether a file's first bytes can be the start of a log beginning with
+// `start`: they begin with it, or are cut short inside it.
+inline bool BeginsAsLog(std::string_view head, std::string_view start) {
+  return head.substr(0, start.size()) == start.substr(0, head.size());
+}
 
 // The whole log into `text`: a regular file, or a pipe (--undo=<(zcat
 // log.gz)), whose writer is waited for only while `stopped` says no.

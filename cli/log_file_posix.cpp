@@ -61,7 +61,7 @@ LogFile::~LogFile() = default;
 
 FileIdentity LogFile::identity() const { return handle_->identity; }
 
-std::string LogFile::Open(const std::string& path) {
+std::string LogFile::Open(const std::string& path, std::string_view start) {
   // Twice at most: a log made by another run between the look and the
   // making is opened as it is.
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -87,9 +87,14 @@ std::string LogFile::Open(const std::string& path) {
     const bool readable = fd.valid();
     if (!readable && errno == EACCES) fd = Reopen(look, path, O_WRONLY | O_APPEND, info);
     if (!fd.valid()) return std::strerror(errno);
-    char last = '\n';
-    if (readable && info.st_size > 0 && ::pread(fd.get(), &last, 1, info.st_size - 1) == 1) {
-      handle_->torn = last != '\n';
+    if (readable && info.st_size > 0) {
+      std::string head(start.size(), '\0');
+      const ssize_t got = ::pread(fd.get(), head.data(), head.size(), 0);
+      if (got > 0 && !BeginsAsLog(head.substr(0, static_cast<std::size_t>(got)), start)) {
+        return "it holds something else than a Vornak change log";
+      }
+      char last = '\n';
+      if (::pread(fd.get(), &last, 1, info.st_size - 1) == 1) handle_->torn = last != '\n';
     }
     handle_->identity = IdentityOf(info);
     handle_->fd = std::move(fd);

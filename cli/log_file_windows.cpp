@@ -36,7 +36,7 @@ LogFile::~LogFile() = default;
 
 FileIdentity LogFile::identity() const { return handle_->identity; }
 
-std::string LogFile::Open(const std::string& path) {
+std::string LogFile::Open(const std::string& path, std::string_view start) {
   if (NamesNoFile(path)) return "a device's name, not a regular file";
   // Appending only: every write lands at the end, whoever else appends.
   // Reading too, to see whether the last line was torn.
@@ -55,11 +55,18 @@ std::string LogFile::Open(const std::string& path) {
   handle_->identity = IdentityOf(info);
   const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
   if (size > 0) {
+    std::string head(start.size(), '\0');
     OVERLAPPED at{};
+    DWORD got = 0;
+    if (ReadFile(file, head.data(), static_cast<DWORD>(head.size()), &got, &at) && got > 0 &&
+        !BeginsAsLog(head.substr(0, got), start)) {
+      handle_->file.reset();
+      return "it holds something else than a Vornak change log";
+    }
+    at = OVERLAPPED{};
     at.Offset = static_cast<DWORD>(size - 1);
     at.OffsetHigh = static_cast<DWORD>((size - 1) >> 32);
     char last = '\n';
-    DWORD got = 0;
     if (ReadFile(file, &last, 1, &got, &at) && got == 1) handle_->torn = last != '\n';
   }
   return "";

@@ -10,7 +10,8 @@ namespace vornak::cli {
 namespace {
 
 // Whether the log has an AVI name somewhere below a folder that -r walks:
-// looked at before the log is made, so a refused log is not left behind.
+// looked at before the log is made, so a refused log is not left behind,
+// at no cost per file.
 bool LogInAWalkedFolder(const Options& options, const std::string& log) {
   const std::string absolute = AbsolutePath(log);
   if (!options.recursive || !HasAviExtension(absolute.substr(NameStart(absolute)))) return false;
@@ -28,27 +29,19 @@ bool LogInAWalkedFolder(const Options& options, const std::string& log) {
   return false;
 }
 
-// Whether the log is itself one of the files named. A link or a second
-// mount that still leads to it is caught when its labels are about to be
-// written.
-bool LogNamed(const Options& options, FileIdentity log) {
-  for (const std::string& argument : options.files) {
-    FileIdentity named;
-    if (IdentityOfPath(argument, named) && named == log) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 std::string LoggedRepair::Open(const Options& options) {
   sync_ = options.sync;
   const std::string among = "the change log is one of the files to repair; nothing was touched";
   if (LogInAWalkedFolder(options, options.log)) return among;
-  if (const std::string refused = log_.Open(options.log); !refused.empty()) {
+  // A capture named as the log holds no record: it is refused before
+  // anything is appended to it. The log named among the files holds
+  // records, so labels: it is left alone when they are about to be written.
+  if (const std::string refused = log_.Open(options.log, LogStart()); !refused.empty()) {
     return "cannot open the change log: " + refused;
   }
-  return LogNamed(options, log_.identity()) ? among : "";
+  return "";
 }
 
 RepairOutcome LoggedRepair::Repair(const OpenedFile& opened, const std::string& path,

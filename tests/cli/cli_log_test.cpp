@@ -225,17 +225,22 @@ TEST_F(LogTest, ADamagedLineSpoilsOnlyItself) {
   }
 }
 
-// The log is never one of the files it records: named, or with an AVI name
-// in a folder walked, it stops the run before any file is touched.
+// The log is never one of the files it records: a capture named as the log
+// is refused before anything is appended to it, a log with an AVI name in
+// a walked folder stops the run before any file is touched, and a log named
+// among the files is left alone.
 TEST_F(LogTest, TheLogIsNeverOneOfTheRunsFiles) {
   const std::string walked_log = dir_.File("log.avi");
   const struct {
     const char* name;
     std::string log;
     std::vector<std::string> files;
+    std::string error;
   } cases[] = {
-      {"named", one_, {two_, one_}},
-      {"in a walked folder", walked_log, {"-r", dir_.path().string()}},
+      {"a capture", one_, {two_, one_},
+       "cannot open the change log: it holds something else than a Vornak change log"},
+      {"in a walked folder", walked_log, {"-r", dir_.path().string()},
+       "the change log is one of the files to repair; nothing was touched"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -244,12 +249,20 @@ TEST_F(LogTest, TheLogIsNeverOneOfTheRunsFiles) {
     const ProgramResult run = Repair(args);
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "vornak-repair: " + c.log +
-                           ": the change log is one of the files to repair; nothing was "
-                           "touched\n");
+    EXPECT_EQ(run.err, "vornak-repair: " + c.log + ": " + c.error + "\n");
     ExpectAsBefore();
   }
   EXPECT_FALSE(fs::exists(walked_log)) << "a refused log is not made";
+
+  ASSERT_EQ(Repair({"--log", log_, one_}).exit_status, 0);
+  const std::string log = ReadBytes(log_);
+  const ProgramResult named = Repair({"--log", log_, log_, two_});
+  EXPECT_EQ(named.exit_status, 1);
+  EXPECT_EQ(named.err, "vornak-repair: " + log_ + ": this run's change log; left alone\n");
+  EXPECT_EQ(named.out, Updated(2, two_));
+  const std::string after = ReadBytes(log_);
+  EXPECT_EQ(after.substr(0, log.size()), log) << "its records are as they were";
+  EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 2) << after;
 }
 
 // Only files that change are logged; a dry run logs nothing and makes no log.
