@@ -51,6 +51,7 @@ repaired() {
   [ "${head:112:4}" = dvsd ]
 }
 folder='Z:'"${work//\//\\}"'\f'
+log='Z:'"${work//\//\\}"'\changes.jsonl'
 
 # Each entry: its name, how it is run, and its command line; every one
 # repairs all the files of the folder. "gui" programs show windows.
@@ -59,6 +60,8 @@ entries=(
   "console floor, safe|plain|$console_floor|--safe|$folder"
   "vornak-repair.exe -r|plain|$repair|-r|$folder"
   "vornak-repair.exe, files named|plain|$repair|$folder\\*.avi"
+  "vornak-repair.exe --check -r|check|$repair|--check|-r|$folder"
+  "vornak-repair.exe --log -r|plain|$repair|--log=$log|-r|$folder"
   "GUI floor|gui|$gui_floor|$folder"
   "Vornak.exe \"Go do it!\"|dialog|$dialog|$folder"
 )
@@ -90,7 +93,10 @@ run() {
     until repaired "$last"; do pause 0.005; done
     ticks_last=$(ticks)
   fi
-  until repaired "$last"; do pause 0.05; done
+  # A dry run repairs nothing: it is over when it ends.
+  if [ "${entry[1]}" != check ]; then
+    until repaired "$last"; do pause 0.05; done
+  fi
   [ "${entry[1]}" = dialog ] && xdotool key Escape
   wait "$app"
   app=""
@@ -141,7 +147,7 @@ hz=$(getconf CLK_TCK)
 for entry in "${entries[@]}"; do
   samples=()
   for _ in 1 2 3; do
-    if [[ $entry == *"|plain|"* ]]; then
+    if [[ $entry == *"|plain|"* || $entry == *"|check|"* ]]; then
       before=$(ticks); run "$entry"; many=$(($(ticks) - before))
       saved=$files; files=1; first_saved=$first last_saved=$last; last=$first
       before=$(ticks); run "$entry"; one=$(($(ticks) - before))
@@ -172,8 +178,22 @@ compare() {  # entry, its floor, the bound on requests and CPU
 }
 compare 2 0 1.5 2
 compare 3 0 1.5 2
-compare 5 4 1.25 1.25
+compare 7 6 1.25 1.25
 # The least a program must do that opens a file for writing only once a
 # label in it is to change, as vornak-repair.exe does.
 compare 2 1 1.5 2
 compare 3 1 1.5 2
+# The dry run and the change log beside the repair they stand for: at most
+# half as many requests again, and none elsewhere (the mount manager) per
+# file.
+against_repair() {  # entry
+  IFS='|' read -r own other <<<"${requests[$1]}"
+  IFS='|' read -r repair_own repair_other <<<"${requests[2]}"
+  awk -v own="$own" -v other="$other" -v r="$repair_own" -v ro="$repair_other" \
+      -v name="${entries[$1]%%|*}" 'BEGIN {
+    printf "%s: %.2fx the repair'"'"'s requests [<= 1.5], %.1f elsewhere per file against its %.1f\n",
+      name, own / r, other, ro
+  }'
+}
+against_repair 4
+against_repair 5

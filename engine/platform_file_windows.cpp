@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/nt_calls.h"
@@ -20,6 +21,9 @@ struct PlatformFile::Handle {
   bool writable = false;
   std::int64_t size = 0;
   FILETIME modified{};
+  // The serial number of its volume where the walk's folder already told
+  // it: a file found in a folder is on the folder's volume.
+  std::optional<std::uint64_t> volume;
 };
 
 namespace {
@@ -52,7 +56,7 @@ bool LookAt(HANDLE file, FileFacts& facts) {
 
 // What was opened, looked at through its handle: a file on a disk, and
 // neither a folder nor a link (a link opened as itself).
-OpenedFile AdoptFile(UniqueHandle file) {
+OpenedFile AdoptFile(UniqueHandle file, std::optional<std::uint64_t> volume = std::nullopt) {
   OpenedFile result;
   FileFacts facts;
   if (GetFileType(file.get()) != FILE_TYPE_DISK || !LookAt(file.get(), facts) ||
@@ -68,6 +72,7 @@ OpenedFile AdoptFile(UniqueHandle file) {
   handle->file = std::move(file);
   handle->size = facts.size;
   handle->modified = facts.modified;
+  handle->volume = volume;
   result.file = std::make_unique<PlatformFile>(std::move(handle));
   return result;
 }
@@ -126,7 +131,7 @@ OpenedFile OpenRegularFileIn(const PlatformFolder& folder, const std::string& na
     result.error = error;
     return result;
   }
-  return AdoptFile(UniqueHandle(opened));
+  return AdoptFile(UniqueHandle(opened), folder.identity().first);
 }
 
 PlatformFile::PlatformFile(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
@@ -218,11 +223,15 @@ int PlatformFile::Close() {
 PlatformFile::~PlatformFile() = default;
 
 FileIdentity PlatformFile::identity() const {
-  // Asked for by the dry run only: the volume's serial number costs the
-  // repair nothing.
+  // Asked for by the dry run and the change log only. The volume's serial
+  // number is a round trip to the mount manager under Wine: a walked file
+  // takes its folder's.
+  std::int64_t index = 0;
+  if (handle_->volume && FileIndexOf(handle_->file.get(), index)) {
+    return {*handle_->volume, static_cast<std::uint64_t>(index)};
+  }
   BY_HANDLE_FILE_INFORMATION info{};
   if (GetFileInformationByHandle(handle_->file.get(), &info)) return IdentityOf(info);
-  std::int64_t index = 0;
   FileIndexOf(handle_->file.get(), index);
   return {~std::uint64_t{0}, static_cast<std::uint64_t>(index)};
 }
