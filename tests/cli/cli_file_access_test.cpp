@@ -13,8 +13,10 @@
 #include <memory>
 #include <thread>
 
+#include "cli/busy_program.h"
 #include "cli/cli_fixture.h"
 #include "cli/strace_run.h"
+#include "cli/sysfs_mirror.h"
 #include "support/read_only_file.h"
 
 namespace vornak::testing {
@@ -63,30 +65,19 @@ TEST_F(CliTest, KernelPseudoFilesAreRefusedAndNeverOpened) {
 }
 
 // A pseudo-file seen through a FUSE pass-through: the type check sees only
-// FUSE, and the file claims a page while it yields one line. The network
-// interface is the loopback of a namespace of the test's own, so no alias
-// of the host's is at stake.
+// FUSE, and the file claims a page while it yields one line.
 TEST_F(CliTest, APseudoFileThroughAFuseMirrorIsLeftAlone) {
   VORNAK_REQUIRE(::geteuid() == 0 && ::access("/usr/bin/bindfs", X_OK) == 0,
                  "a FUSE mirror of sysfs takes root and bindfs");
-  const std::string sys = dir_.File("sys"), mirror = dir_.File("mirror");
-  fs::create_directory(sys);
-  fs::create_directory(mirror);
-  const std::string alias = "/class/net/lo/ifalias";
+  const SysfsMirror sysfs(dir_);
   for (const char* mode : {"--check", "-v"}) {
     SCOPED_TRACE(mode);
     const std::string kept = dir_.File(std::string("alias") + mode);
-    const ProgramResult run =
-        RunProgram({"/usr/bin/unshare", "-nm", "/bin/sh", "-c",
-                    "mount -t sysfs none \"$1\" && printf xDVSDx >\"$1$3\" && bindfs \"$1\" \"$2\" "
-                    "|| exit 99\n"
-                    "\"$4\" \"$5\" \"$2$3\"; status=$?\n"
-                    "cat \"$1$3\" >\"$6\"; fusermount -u \"$2\"; exit $status",
-                    "sh", sys, mirror, alias, VORNAK_REPAIR, mode, kept});
+    const ProgramResult run = sysfs.Run("xDVSDx", kept, {VORNAK_REPAIR, mode, sysfs.Alias()});
     ASSERT_NE(run.exit_status, 99) << "the mirror was not made: " << run.err;
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "vornak-repair: " + mirror + alias +
+    EXPECT_EQ(run.err, "vornak-repair: " + sysfs.Alias() +
                            ": its reads end before its size (cut short meanwhile, or not a file "
                            "on a disk); left alone\n");
     EXPECT_EQ(ReadBytes(kept), "xDVSDx\n") << "the alias as written";
@@ -218,34 +209,17 @@ TEST_F(CliTest, WithoutProcFilesAreReopenedByTheirHandle) {
 }
 
 // Without /proc there is no list of programs to look in: the dry run still
-// predicts that a running program's file cannot be written. A copy of
-// sleep(1) with a label in its ELF header's padding, which the loader never
-// reads.
+// predicts that a running program's file cannot be written.
 TEST_F(CliTest, WithoutProcTheDryRunStillSeesARunningProgram) {
   RequireRootWithoutProc();
   const std::string program = dir_.File("busy");
-  std::string image = ReadBytes("/bin/sleep");
-  image.replace(9, 4, "DVSD");
-  WriteBytes(program, image);
-  ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
-  const pid_t running = SpawnProgram({program, "60"}, 1, 2);
-  ASSERT_GT(running, 0);
-  bool started = false;
-  for (int waited = 0; waited < 1000 && !started; ++waited) {
-    std::error_code error;
-    started = std::filesystem::read_symlink("/proc/" + std::to_string(running) + "/exe", error) ==
-              program;
-    if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const BusyProgram busy(program);
   const ProgramResult check = RepairWithoutProc(false, {"--check", program});
   const ProgramResult repair = RepairWithoutProc(false, {program});
-  ::kill(running, SIGKILL);
-  WaitForStatus(running);
-  ASSERT_TRUE(started) << "the program did not start";
   EXPECT_EQ(check.err, "vornak-repair: " + program + ": Text file busy\n");
   EXPECT_EQ(check.err, repair.err);
   EXPECT_EQ(check.exit_status, 1);
-  EXPECT_EQ(ReadBytes(program), image);
+  EXPECT_EQ(ReadBytes(program), busy.image());
 }
 
 // Without /proc and without the right to open by handle, no name is opened

@@ -17,6 +17,7 @@
 
 #include "cli/cli_fixture.h"
 #include "cli/strace_run.h"
+#include "cli/sysfs_mirror.h"
 #include "support/read_only_file.h"
 
 namespace vornak::testing {
@@ -303,30 +304,21 @@ TEST_F(LogPosixTest, ACaptureOnADiskMountedAgainGoesBack) {
 }
 
 // The undo opens a file as the repair does: a pseudo-file seen through a
-// FUSE mirror of sysfs, named by a forged record, is left alone. The
-// interface is the loopback of a namespace of the test's own.
+// FUSE mirror of sysfs, named by a forged record, is left alone.
 TEST_F(LogPosixTest, AnUndoLeavesAPseudoFileThroughAFuseMirrorAlone) {
   VORNAK_REQUIRE(::geteuid() == 0 && ::access("/usr/bin/bindfs", X_OK) == 0,
                  "a FUSE mirror of sysfs takes root and bindfs");
-  const std::string sys = logs_.File("sys"), mirror = logs_.File("mirror");
-  std::filesystem::create_directory(sys);
-  std::filesystem::create_directory(mirror);
-  const std::string alias = "/class/net/lo/ifalias", kept = logs_.File("alias");
-  WriteBytes(log_, "{\"format\":\"vornak-change-log/2\",\"path\":\"" + mirror + alias +
+  const SysfsMirror sysfs(logs_);
+  const std::string kept = logs_.File("alias");
+  WriteBytes(log_, "{\"format\":\"vornak-change-log/2\",\"path\":\"" + sysfs.Alias() +
                        "\",\"size\":4096,\"device\":1,\"inode\":1,\"modified\":\"2026-12-31T13:"
                        "52:00.000000000Z\",\"modified_after\":\"2026-12-31T13:52:00.000000000Z\","
                        "\"fingerprint\":\"sha256:" + std::string(64, '0') +
                        "\",\"changes\":[{\"offset\":1,\"before\":\"DVSD\",\"after\":\"dvsd\"}]}\n");
-  const ProgramResult run =
-      RunProgram({"/usr/bin/unshare", "-nm", "/bin/sh", "-c",
-                  "mount -t sysfs none \"$1\" && printf xdvsdx >\"$1$3\" && bindfs \"$1\" \"$2\" "
-                  "|| exit 99\n"
-                  "\"$4\" --undo \"$5\"; status=$?\n"
-                  "cat \"$1$3\" >\"$6\"; fusermount -u \"$2\"; exit $status",
-                  "sh", sys, mirror, alias, VORNAK_REPAIR, log_, kept});
+  const ProgramResult run = sysfs.Run("xdvsdx", kept, {VORNAK_REPAIR, "--undo", log_});
   ASSERT_NE(run.exit_status, 99) << "the mirror was not made: " << run.err;
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.err, "vornak-repair: " + mirror + alias +
+  EXPECT_EQ(run.err, "vornak-repair: " + sysfs.Alias() +
                          ": its reads end before its size (cut short meanwhile, or not a file "
                          "on a disk); left alone\n");
   EXPECT_EQ(ReadBytes(kept), "xdvsdx\n") << "the alias as written";

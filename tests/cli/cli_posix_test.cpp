@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "cli/busy_program.h"
 #include "cli/cli_fixture.h"
 #include "cli/strace_run.h"
 #include "support/inode_flags.h"
@@ -71,26 +72,15 @@ TEST_F(CliTest, CheckForeseesRefusalsThatPermissionsDoNotShow) {
   EXPECT_EQ(repair_appended.exit_status, 1);
   EXPECT_EQ(ReadBytes(two_), before);
 
-  // A copy of sleep(1) with a label in its ELF header's padding, which the
-  // loader never reads.
   const std::string program = dir_.File("busy");
-  std::string image = ReadBytes("/bin/sleep");
-  image.replace(9, 4, "DVSD");
-  WriteBytes(program, image);
-  ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
-  const pid_t running = SpawnProgram({program, "60"}, 1, 2);
-  // Running once /proc shows the copy as its program.
-  for (int waited = 0; waited < 1000; ++waited) {
-    std::error_code error;
-    if (std::filesystem::read_symlink("/proc/" + std::to_string(running) + "/exe", error) ==
-        program)
-      break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ProgramResult check_busy, repair_busy;
+  std::string image;
+  {
+    const BusyProgram busy(program);
+    image = busy.image();
+    check_busy = Repair({"--check", program});
+    repair_busy = Repair({program});
   }
-  const ProgramResult check_busy = Repair({"--check", program});
-  const ProgramResult repair_busy = Repair({program});
-  ::kill(running, SIGKILL);
-  WaitForStatus(running);
   EXPECT_EQ(check_busy.err, "vornak-repair: " + program + ": Text file busy\n");
   EXPECT_EQ(check_busy.err, repair_busy.err);
   EXPECT_EQ(check_busy.exit_status, 1);
