@@ -79,14 +79,23 @@ TEST_F(LogPosixTest, AReadOnlyFileIsNamedAndLeftAsItIs) {
 TEST_F(LogPosixTest, AFileIsNeverChangedBeforeItsRecordIsWritten) {
   VORNAK_REQUIRE_STRACE();
   const std::string two = ReadBytes(two_), one = ReadBytes(one_);
+  // Which write is the record's, counted on copies: a sanitizer's runtime
+  // writes too before main.
+  TempDir scratch;
+  WriteBytes(scratch.File("a.avi"), two);
+  const int record = CallNumber(
+      Trace("write", {"--log", scratch.File("log"), scratch.File("a.avi")}), "write",
+      "vornak-change-log/");
+  ASSERT_GT(record, 0) << "the record was not written";
+  const std::string when = ":when=" + std::to_string(record);
   const struct {
     const char* name;
-    const char* fault;
+    std::string fault;
     bool killed;
     bool recorded;
   } cases[] = {
-      {"a full disk", "write:error=ENOSPC:when=1", false, false},
-      {"a kill before the record", "write:signal=SIGKILL:when=1", true, false},
+      {"a full disk", "write:error=ENOSPC" + when, false, false},
+      {"a kill before the record", "write:signal=SIGKILL" + when, true, false},
       {"a kill between the record and the file", "pwrite64:signal=SIGKILL:when=1", true, true},
   };
   for (const auto& c : cases) {
