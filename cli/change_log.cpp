@@ -251,10 +251,9 @@ ParsedLog ParseLog(std::string_view text) {
     log.records.push_back(std::move(change));
   }
   if (log.records.empty() && !log.problems.empty()) {
-    log.refusal = log.problems.size() == 1 && number == 1 && log.problems.front().find(
-                      "no record") != std::string::npos
-                      ? "not a Vornak change log (line 1)"
-                      : log.problems.front();
+    const std::string& first = log.problems.front();
+    log.refusal = first.starts_with("line 1 is no record") ? "not a Vornak change log (line 1)"
+                                                            : first;
   }
   return log;
 }

@@ -211,8 +211,11 @@ TEST_F(LogTest, ADamagedLineSpoilsOnlyItself) {
                           damaged + ": line 7 is cut short: the log ends inside it; left out\n");
   ExpectAsBefore();
 
-  for (const std::string& text : {std::string("Updated 2 DVSD->dvsd in a.avi\n"),
-                                  std::string("{\"format\":\"other\"}\n") + log}) {
+  // Another file; a foreign line; a line nested deeper than any parser's
+  // stack would go.
+  for (const std::string& text :
+       {std::string("Updated 2 DVSD->dvsd in a.avi\n"), std::string("{\"format\":\"other\"}\n") + log,
+        std::string(100000, '[') + std::string(100000, ']') + "\n"}) {
     SCOPED_TRACE(text.substr(0, 20));
     ASSERT_EQ(Repair({captures_.front()}).exit_status, 0);
     WriteBytes(damaged, text.substr(0, text.find('\n') + 1));
