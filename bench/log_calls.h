@@ -31,8 +31,8 @@ inline long TotalCalls(const std::vector<std::string>& words) {
   long numbers[4] = {};
   const std::string line = text.substr(text.rfind('\n', total) + 1);
   double percent = 0, seconds = 0;
-  if (std::sscanf(line.c_str(), "%lf %lf %ld %ld", &percent, &seconds, &numbers[0],
-                  &numbers[1]) < 4) {
+  if (std::sscanf(line.c_str(), "%lf %lf %ld %ld", &percent, &seconds, &numbers[0], &numbers[1]) <
+      4) {
     return -1;
   }
   return numbers[1];
@@ -46,8 +46,9 @@ struct LogCalls {
 inline LogCalls LogCallsPerFile(bool changed) {
   testing::TempDir dir;
   constexpr std::int64_t kSize = 1 << 20;
-  const std::string capture = testing::LabelImage(
-      4096, {{kLabelOffsets[0], changed ? "DVSD" : "dvsd"}, {kLabelOffsets[1], changed ? "DVSD" : "dvsd"}});
+  const std::string capture =
+      testing::LabelImage(4096, {{kLabelOffsets[0], changed ? "DVSD" : "dvsd"},
+                                 {kLabelOffsets[1], changed ? "DVSD" : "dvsd"}});
   std::vector<std::string> files;
   for (int i = 0; i < 200; ++i) {
     files.push_back(dir.File("capture-" + std::to_string(1000 + i) + ".avi"));

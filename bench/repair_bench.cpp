@@ -16,10 +16,10 @@
 
 #include "bench_files.h"
 #include "calls_per_file.h"
-#include "log_calls.h"
 #include "engine/file_repair.h"
 #include "framework/qt/system_services.h"
 #include "framework/qt/window.h"
+#include "log_calls.h"
 #include "ui/repair_app.h"
 #include "ui/repair_dialog.h"
 
@@ -225,7 +225,8 @@ int main(int argc, char** argv) {
   for (const bool changed : {true, false}) {
     const LogCalls calls = LogCallsPerFile(changed);
     std::cerr << "    " << (changed ? "changed  " : "unchanged") << "  " << calls.without_log
-              << " / " << calls.with_log << ", floor " << (changed ? safe_changed + 1 : safe_unchanged)
+              << " / " << calls.with_log << ", floor "
+              << (changed ? safe_changed + 1 : safe_unchanged)
               << "  (the log's own: " << calls.with_log - calls.without_log
               << (changed ? "  [<= 4: the record and at most 3 more]" : "  [0]") << ")\n";
   }

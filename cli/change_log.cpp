@@ -1,7 +1,7 @@
 #include "cli/change_log.h"
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -252,8 +252,8 @@ ParsedLog ParseLog(std::string_view text) {
   }
   if (log.records.empty() && !log.problems.empty()) {
     const std::string& first = log.problems.front();
-    log.refusal = first.starts_with("line 1 is no record") ? "not a Vornak change log (line 1)"
-                                                            : first;
+    log.refusal =
+        first.starts_with("line 1 is no record") ? "not a Vornak change log (line 1)" : first;
   }
   return log;
 }

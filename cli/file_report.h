@@ -28,8 +28,7 @@ class FileReport {
 
   // Prints the outcome of one file; returns false when the file failed.
   // `note` follows the line of a file put back.
-  bool Outcome(const std::string& path, const RepairOutcome& outcome,
-               const std::string& note = "");
+  bool Outcome(const std::string& path, const RepairOutcome& outcome, const std::string& note = "");
   // An entry a folder walk could not look at.
   void Problem(const WalkProblem& problem);
   // A folder walked to its end without meeting an AVI file (said only when

@@ -67,8 +67,9 @@ std::string LogFile::Open(const std::string& path, std::string_view start) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     const Descriptor look(::open(path.c_str(), O_PATH | O_CLOEXEC));
     if (!look.valid() && errno == ENOENT) {
-      Descriptor made(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC |
-                                               O_NOCTTY | O_NOFOLLOW, 0644));
+      Descriptor made(
+          ::open(path.c_str(),
+                 O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0644));
       if (!made.valid() && errno == EEXIST) continue;
       if (!made.valid()) return std::strerror(errno);
       struct stat info {};

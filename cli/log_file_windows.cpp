@@ -40,10 +40,9 @@ std::string LogFile::Open(const std::string& path, std::string_view start) {
   if (NamesNoFile(path)) return "a device's name, not a regular file";
   // Appending only: every write lands at the end, whoever else appends.
   // Reading too, to see whether the last line was torn.
-  const HANDLE file = CreateFileW(Utf16(path).c_str(), FILE_APPEND_DATA | FILE_READ_DATA |
-                                                           FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = CreateFileW(
+      Utf16(path).c_str(), FILE_APPEND_DATA | FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return ReasonOf(GetLastError());
   handle_->file.reset(file);
   BY_HANDLE_FILE_INFORMATION info{};
@@ -84,16 +83,14 @@ int LogFile::Append(std::string_view record) {
   return 0;
 }
 
-int LogFile::Sync() {
-  return FlushFileBuffers(handle_->file.get()) ? 0 : ErrnoOf(GetLastError());
-}
+int LogFile::Sync() { return FlushFileBuffers(handle_->file.get()) ? 0 : ErrnoOf(GetLastError()); }
 
 bool IdentityOfPath(const std::string& path, FileIdentity& identity) {
   if (NamesNoFile(path)) return false;
   // No access asked: nothing is read, and a file in use by anyone is seen.
-  const HANDLE file = CreateFileW(Utf16(path).c_str(), 0,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE file =
+      CreateFileW(Utf16(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   const UniqueHandle held(file);
   BY_HANDLE_FILE_INFORMATION info{};

@@ -21,8 +21,8 @@ int LastWriteError() {
   const DWORD error = GetLastError();
   // A reader gone is a broken pipe, however Windows (or Wine, whose pipes
   // answer ERROR_PIPE_NOT_CONNECTED) says it.
-  if (errno == EINVAL && (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ||
-                          error == ERROR_PIPE_NOT_CONNECTED)) {
+  if (errno == EINVAL &&
+      (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED)) {
     return EPIPE;
   }
   return errno != 0 ? errno : EIO;

@@ -23,8 +23,8 @@ inline constexpr std::int64_t kFingerprintBlock = 4096;
 // overlapping another.
 struct ContentBlocks {
   std::vector<std::pair<std::int64_t, std::string>> blocks;  // offset, bytes
-  int error = 0;            // errno of a failed read
-  bool ends_short = false;  // the reads ended before the size
+  int error = 0;                                             // errno of a failed read
+  bool ends_short = false;                                   // the reads ended before the size
 };
 
 // The offsets and ends of the blocks a file of `size` bytes is known by.

@@ -24,9 +24,9 @@ bool IsStaleHandle(int error) {
 
 RepairStatus WriteRefusedStatus(int error) {
   // As a file that could not be opened for update ever was.
-  return error == EBUSY           ? RepairStatus::kInUse
-         : IsStaleHandle(error)   ? RepairStatus::kChangedInRepair
-                                  : RepairStatus::kOpenFailed;
+  return error == EBUSY         ? RepairStatus::kInUse
+         : IsStaleHandle(error) ? RepairStatus::kChangedInRepair
+                                : RepairStatus::kOpenFailed;
 }
 
 RepairOutcome RepairLabelsInFile(const std::string& path, const RepairOptions& options) {
@@ -120,8 +120,8 @@ RepairOutcome RepairWrittenAhead(LabelFile& file, const RepairOptions& options) 
   const ContentBlocks content = ReadContentBlocks(file, window.HeldFromStart());
   if (content.error != 0 || content.ends_short) {
     file.Close();
-    outcome.status = content.ends_short ? RepairStatus::kEndsBeforeItsSize
-                                        : RepairStatus::kReadFailed;
+    outcome.status =
+        content.ends_short ? RepairStatus::kEndsBeforeItsSize : RepairStatus::kReadFailed;
     outcome.error = content.error;
     return outcome;
   }

@@ -13,32 +13,32 @@
 namespace vornak {
 
 enum class RepairStatus {
-  kRepaired,            // at least one label rewritten, file closed cleanly
-  kNothingFound,        // no label within reach; nothing written
-  kOpenFailed,          // could not be opened, or not for writing a label found (see error)
-  kInUse,               // another program holds it and lets nobody write it
-  kNotRegularFile,      // a directory, FIFO, socket or device; left unopened
-  kChanged,             // swapped for another file while it was being opened
-  kChangedInRepair,     // changed between its open and its write: removed, renamed
-                        // over, or grown from empty; left alone
-  kThroughLink,         // below a walked folder, reached through a symbolic link
-  kNotDiskFile,         // its size read 0 yet it yielded bytes (/proc, /sys)
-  kEndsBeforeItsSize,   // its reads ended before its size: cut short meanwhile,
-                        // or no file on a disk (a pseudo-file through FUSE)
-  kPseudoFile,          // on a kernel pseudo file system (procfs, sysfs...); left unopened
-  kNoSafeReopen,        // no /proc, and no other way to reopen that very file (see error)
-  kNotTheFileLogged,    // an undo: the path holds a file of other content (its
-                        // fingerprint is not the logged one)
-  kOtherSizeThanLogged, // an undo: the path holds a file of another size
+  kRepaired,                 // at least one label rewritten, file closed cleanly
+  kNothingFound,             // no label within reach; nothing written
+  kOpenFailed,               // could not be opened, or not for writing a label found (see error)
+  kInUse,                    // another program holds it and lets nobody write it
+  kNotRegularFile,           // a directory, FIFO, socket or device; left unopened
+  kChanged,                  // swapped for another file while it was being opened
+  kChangedInRepair,          // changed between its open and its write: removed, renamed
+                             // over, or grown from empty; left alone
+  kThroughLink,              // below a walked folder, reached through a symbolic link
+  kNotDiskFile,              // its size read 0 yet it yielded bytes (/proc, /sys)
+  kEndsBeforeItsSize,        // its reads ended before its size: cut short meanwhile,
+                             // or no file on a disk (a pseudo-file through FUSE)
+  kPseudoFile,               // on a kernel pseudo file system (procfs, sysfs...); left unopened
+  kNoSafeReopen,             // no /proc, and no other way to reopen that very file (see error)
+  kNotTheFileLogged,         // an undo: the path holds a file of other content (its
+                             // fingerprint is not the logged one)
+  kOtherSizeThanLogged,      // an undo: the path holds a file of another size
   kOtherIdentityThanLogged,  // an undo of a record without a fingerprint: another
                              // device or inode (another file, or its disk mounted again)
-  kNotLogged,           // the change log could not take the record; nothing written
-  kIsTheChangeLog,      // the run's own change log, reached as a file to repair
-  kChangedSinceLogged,  // an undo: a label no longer reads as the repair wrote it
-  kReadFailed,          // a read failed; labels before it may have been rewritten
-  kWriteFailed,         // a write failed (see error)
-  kFlushFailed          // the labels were written, but the flush to storage or
-                        // the close failed: they may not be on the disk
+  kNotLogged,                // the change log could not take the record; nothing written
+  kIsTheChangeLog,           // the run's own change log, reached as a file to repair
+  kChangedSinceLogged,       // an undo: a label no longer reads as the repair wrote it
+  kReadFailed,               // a read failed; labels before it may have been rewritten
+  kWriteFailed,              // a write failed (see error)
+  kFlushFailed               // the labels were written, but the flush to storage or
+                             // the close failed: they may not be on the disk
 };
 
 struct RepairOutcome {

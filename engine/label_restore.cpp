@@ -112,9 +112,9 @@ RepairOutcome RestoreLabels(const std::string& path, const RestoreRequest& reque
   std::string bytes;
   for (const std::int64_t label : request.labels) {
     if (!places.Read(label, bytes)) {
-      return left_alone(places.error() != 0 ? RepairStatus::kReadFailed
-                                            : RepairStatus::kEndsBeforeItsSize,
-                        places.error());
+      return left_alone(
+          places.error() != 0 ? RepairStatus::kReadFailed : RepairStatus::kEndsBeforeItsSize,
+          places.error());
     }
     if (bytes == kReplacementLabel) {
       to_restore.push_back(label);

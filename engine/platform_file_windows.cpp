@@ -175,8 +175,7 @@ int PlatformFile::SetModificationTime(FileTime modified) {
   const auto steps = static_cast<std::uint64_t>(kStepsTo1970 + modified.seconds * 10000000 +
                                                 modified.nanoseconds / 100);
   FILETIME time{static_cast<DWORD>(steps), static_cast<DWORD>(steps >> 32)};
-  return SetFileTime(handle_->file.get(), nullptr, nullptr, &time) ? 0
-                                                                    : ErrnoOf(GetLastError());
+  return SetFileTime(handle_->file.get(), nullptr, nullptr, &time) ? 0 : ErrnoOf(GetLastError());
 }
 
 namespace {

@@ -83,9 +83,9 @@ TEST_F(LogPosixTest, AFileIsNeverChangedBeforeItsRecordIsWritten) {
   // writes too before main.
   TempDir scratch;
   WriteBytes(scratch.File("a.avi"), two);
-  const int record = CallNumber(
-      Trace("write", {"--log", scratch.File("log"), scratch.File("a.avi")}), "write",
-      "vornak-change-log/");
+  const int record =
+      CallNumber(Trace("write", {"--log", scratch.File("log"), scratch.File("a.avi")}), "write",
+                 "vornak-change-log/");
   ASSERT_GT(record, 0) << "the record was not written";
   const std::string when = ":when=" + std::to_string(record);
   const struct {
@@ -139,8 +139,9 @@ TEST_F(LogPosixTest, EveryStoppedRunIsFinishedByRunningTheUndo) {
     std::filesystem::remove(log_);
     const bool repair_stops = std::string(stopped) == "repair";
     const char* kill_at_1500 = "pwrite64:signal=SIGKILL:when=1500";
-    const ProgramResult repair = repair_stops ? RepairWithFault(kill_at_1500, {"--log", log_, chain})
-                                              : Repair({"--log", log_, chain});
+    const ProgramResult repair = repair_stops
+                                     ? RepairWithFault(kill_at_1500, {"--log", log_, chain})
+                                     : Repair({"--log", log_, chain});
     EXPECT_EQ(repair.exit_status, repair_stops ? 128 + SIGKILL : 0) << repair.err;
     if (!repair_stops) {
       const ProgramResult undo = RepairWithFault(kill_at_1500, {"--undo", log_});
@@ -169,9 +170,8 @@ TEST_F(LogPosixTest, ATornRecordSpoilsOnlyItself) {
   WriteBytes(third, two);
   const auto size = std::filesystem::file_size(log_);
   ASSERT_LT(size, 1024u);
-  const ProgramResult limited =
-      RunProgram({"/bin/sh", "-c", "ulimit -f 1 && exec \"$@\"", "sh", VORNAK_REPAIR, "--log",
-                  log_, one_, third});
+  const ProgramResult limited = RunProgram({"/bin/sh", "-c", "ulimit -f 1 && exec \"$@\"", "sh",
+                                            VORNAK_REPAIR, "--log", log_, one_, third});
   EXPECT_EQ(limited.exit_status, 1);
   EXPECT_EQ(limited.err, "vornak-repair: " + one_ +
                              ": left untouched: the change log could not take its record: File "
@@ -185,8 +185,8 @@ TEST_F(LogPosixTest, ATornRecordSpoilsOnlyItself) {
   ASSERT_EQ(Repair({"--log", log_, one_, third}).exit_status, 0);
   const ProgramResult undo = Repair({"--undo", log_});
   EXPECT_EQ(undo.exit_status, 1);
-  EXPECT_EQ(undo.err, "vornak-repair: " + log_ +
-                          ": line 2 is no record of a Vornak change log; left out\n");
+  EXPECT_EQ(undo.err,
+            "vornak-repair: " + log_ + ": line 2 is no record of a Vornak change log; left out\n");
   EXPECT_EQ(ReadBytes(one_), one);
   EXPECT_EQ(ReadBytes(two_), two);
   EXPECT_EQ(ReadBytes(third), two);
@@ -293,22 +293,22 @@ TEST_F(LogPosixTest, ACaptureOnADiskMountedAgainGoesBack) {
   const std::string mirror = logs_.File("mirror"), two = ReadBytes(two_);
   std::filesystem::create_directory(mirror);
   const std::string through = mirror + "/a-two.avi";
-  const ProgramResult run = RunProgram(
-      {"/usr/bin/unshare", "-m", "/bin/sh", "-c",
-       "bindfs \"$1\" \"$2\" || exit 99\n"
-       "\"$3\" --log \"$4\" \"$5\" || exit 98\n"
-       "first=$(stat -c %d \"$5\")\n"
-       "bindfs -o nonempty \"$1\" \"$2\" || exit 99\n"
-       "[ \"$(stat -c %d \"$5\")\" != \"$first\" ] || exit 97\n"
-       "\"$3\" --undo \"$4\"; status=$?\n"
-       "fusermount -u \"$2\"; fusermount -u \"$2\"; exit $status",
-       "sh", dir_.path().string(), mirror, VORNAK_REPAIR, log_, through});
+  const ProgramResult run =
+      RunProgram({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                  "bindfs \"$1\" \"$2\" || exit 99\n"
+                  "\"$3\" --log \"$4\" \"$5\" || exit 98\n"
+                  "first=$(stat -c %d \"$5\")\n"
+                  "bindfs -o nonempty \"$1\" \"$2\" || exit 99\n"
+                  "[ \"$(stat -c %d \"$5\")\" != \"$first\" ] || exit 97\n"
+                  "\"$3\" --undo \"$4\"; status=$?\n"
+                  "fusermount -u \"$2\"; fusermount -u \"$2\"; exit $status",
+                  "sh", dir_.path().string(), mirror, VORNAK_REPAIR, log_, through});
   ASSERT_NE(run.exit_status, 99) << "the mirror was not made: " << run.err;
   ASSERT_NE(run.exit_status, 98) << "the repair failed: " << run.err;
   ASSERT_NE(run.exit_status, 97) << "the second mount has the first one's device number";
   EXPECT_EQ(run.exit_status, 0) << run.err;
-  EXPECT_EQ(run.out, "Updated 2 DVSD->dvsd in " + through + "\nRestored 2 dvsd->DVSD in " +
-                         through + "\n");
+  EXPECT_EQ(run.out,
+            "Updated 2 DVSD->dvsd in " + through + "\nRestored 2 dvsd->DVSD in " + through + "\n");
   EXPECT_EQ(ReadBytes(two_), two);
 }
 
@@ -322,7 +322,8 @@ TEST_F(LogPosixTest, AnUndoLeavesAPseudoFileThroughAFuseMirrorAlone) {
   WriteBytes(log_, "{\"format\":\"vornak-change-log/2\",\"path\":\"" + sysfs.Alias() +
                        "\",\"size\":4096,\"device\":1,\"inode\":1,\"modified\":\"2026-12-31T13:"
                        "52:00.000000000Z\",\"modified_after\":\"2026-12-31T13:52:00.000000000Z\","
-                       "\"fingerprint\":\"sha256:" + std::string(64, '0') +
+                       "\"fingerprint\":\"sha256:" +
+                       std::string(64, '0') +
                        "\",\"changes\":[{\"offset\":1,\"before\":\"DVSD\",\"after\":\"dvsd\"}]}\n");
   const ProgramResult run = sysfs.Run("xdvsdx", kept, {VORNAK_REPAIR, "--undo", log_});
   ASSERT_NE(run.exit_status, 99) << "the mirror was not made: " << run.err;

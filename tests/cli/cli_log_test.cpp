@@ -162,15 +162,20 @@ TEST_F(LogTest, AForgedRecordChangesNothing) {
     std::string line;
     const char* field;
   } cases[] = {
-      {"other bytes", forged("\"before\":\"DVSD\",\"after\":\"dvsd\"",
-                             "\"before\":\"1001\",\"after\":\"0000\""), "changes"},
-      {"a label written upper case", forged("\"before\":\"DVSD\",\"after\":\"dvsd\"",
-                                            "\"before\":\"dvsd\",\"after\":\"DVSD\""), "changes"},
-      {"a longer change", forged("\"before\":\"DVSD\",\"after\":\"dvsd\"",
-                                 "\"before\":\"DVSDDVSD\",\"after\":\"dvsddvsd\""), "changes"},
+      {"other bytes",
+       forged("\"before\":\"DVSD\",\"after\":\"dvsd\"", "\"before\":\"1001\",\"after\":\"0000\""),
+       "changes"},
+      {"a label written upper case",
+       forged("\"before\":\"DVSD\",\"after\":\"dvsd\"", "\"before\":\"dvsd\",\"after\":\"DVSD\""),
+       "changes"},
+      {"a longer change",
+       forged("\"before\":\"DVSD\",\"after\":\"dvsd\"",
+              "\"before\":\"DVSDDVSD\",\"after\":\"dvsddvsd\""),
+       "changes"},
       {"past the end", forged("\"offset\":300", "\"offset\":597"), "changes"},
       {"two labels on a byte",
-       forged(label, label + ",{\"offset\":302,\"before\":\"DVSD\",\"after\":\"dvsd\"}"), "changes"},
+       forged(label, label + ",{\"offset\":302,\"before\":\"DVSD\",\"after\":\"dvsd\"}"),
+       "changes"},
       {"a NUL in the path", forged(".avi\"", ".avi\\u0000x\""), "path"},
       {"no fingerprint", forged("\"fingerprint\":", "\"fingerprints\":"), "fingerprint"},
       {"a fingerprint that is none", forged("\"fingerprint\":\"sha256:", "\"fingerprint\":\"md5:"),
@@ -185,8 +190,7 @@ TEST_F(LogTest, AForgedRecordChangesNothing) {
     const ProgramResult undo = Repair({"--undo", log});
     EXPECT_EQ(undo.exit_status, 1);
     EXPECT_EQ(undo.out, "");
-    EXPECT_EQ(undo.err,
-              "vornak-repair: " + log + ": line 1: malformed record (" + c.field + ")\n");
+    EXPECT_EQ(undo.err, "vornak-repair: " + log + ": line 1: malformed record (" + c.field + ")\n");
     EXPECT_EQ(ReadBytes(one_), repaired);
   }
 }
@@ -213,17 +217,16 @@ TEST_F(LogTest, ADamagedLineSpoilsOnlyItself) {
 
   // Another file; a foreign line; a line nested deeper than any parser's
   // stack would go.
-  for (const std::string& text :
-       {std::string("Updated 2 DVSD->dvsd in a.avi\n"), std::string("{\"format\":\"other\"}\n") + log,
-        std::string(100000, '[') + std::string(100000, ']') + "\n"}) {
+  for (const std::string& text : {std::string("Updated 2 DVSD->dvsd in a.avi\n"),
+                                  std::string("{\"format\":\"other\"}\n") + log,
+                                  std::string(100000, '[') + std::string(100000, ']') + "\n"}) {
     SCOPED_TRACE(text.substr(0, 20));
     ASSERT_EQ(Repair({captures_.front()}).exit_status, 0);
     WriteBytes(damaged, text.substr(0, text.find('\n') + 1));
     const ProgramResult foreign = Repair({"--undo", damaged});
     EXPECT_EQ(foreign.exit_status, 1);
     EXPECT_EQ(foreign.out, "");
-    EXPECT_EQ(foreign.err,
-              "vornak-repair: " + damaged + ": not a Vornak change log (line 1)\n");
+    EXPECT_EQ(foreign.err, "vornak-repair: " + damaged + ": not a Vornak change log (line 1)\n");
     EXPECT_EQ(ReadBytes(captures_.front()), repaired);
   }
 }
@@ -240,9 +243,13 @@ TEST_F(LogTest, TheLogIsNeverOneOfTheRunsFiles) {
     std::vector<std::string> files;
     std::string error;
   } cases[] = {
-      {"a capture", one_, {two_, one_},
+      {"a capture",
+       one_,
+       {two_, one_},
        "cannot open the change log: it holds something else than a Vornak change log"},
-      {"in a walked folder", walked_log, {"-r", dir_.path().string()},
+      {"in a walked folder",
+       walked_log,
+       {"-r", dir_.path().string()},
        "the change log is one of the files to repair; nothing was touched"},
   };
   for (const auto& c : cases) {

@@ -32,13 +32,21 @@ struct SysfsMirror {
   ProgramResult Run(const std::string& written, const std::string& kept,
                     const std::vector<std::string>& line) const {
     std::vector<std::string> command = {
-        "/usr/bin/unshare", "-nm", "/bin/sh", "-c",
+        "/usr/bin/unshare",
+        "-nm",
+        "/bin/sh",
+        "-c",
         "sys=$1 mirror=$2 alias=$3 kept=$5\n"
         "mount -t sysfs none \"$sys\" && printf %s \"$4\" >\"$sys$alias\" &&"
         " bindfs \"$sys\" \"$mirror\" || exit 99\n"
         "shift 5; \"$@\"; status=$?\n"
         "cat \"$sys$alias\" >\"$kept\"; fusermount -u \"$mirror\"; exit $status",
-        "sh", sys, mirror, kMirroredAlias, written, kept};
+        "sh",
+        sys,
+        mirror,
+        kMirroredAlias,
+        written,
+        kept};
     command.insert(command.end(), line.begin(), line.end());
     return RunProgram(command);
   }

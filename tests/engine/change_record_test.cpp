@@ -53,8 +53,10 @@ TEST(ContentFingerprint, ReadsTheFirstMiddleAndLastBlocksOnce) {
       {600, {{0, 600}}},
       {10000, {{0, 10000}}},  // the three overlap: the whole file, once
       {1 << 20, {{0, 4096}, {524288, 528384}, {1044480, 1048576}}},
-      {(std::int64_t{1} << 33) + 5, {{0, 4096}, {std::int64_t{1} << 32, (std::int64_t{1} << 32) + 4096},
-                                     {(std::int64_t{1} << 33) - 4091, (std::int64_t{1} << 33) + 5}}},
+      {(std::int64_t{1} << 33) + 5,
+       {{0, 4096},
+        {std::int64_t{1} << 32, (std::int64_t{1} << 32) + 4096},
+        {(std::int64_t{1} << 33) - 4091, (std::int64_t{1} << 33) + 5}}},
   };
   for (const auto& [size, ranges] : cases) {
     SCOPED_TRACE(size);
