@@ -21,8 +21,8 @@ struct LoggedChange {
   int version = 2;   // 1: written by 1.0.0.1, with no fingerprint nor time after
   std::string path;  // absolute; the bytes the system names the file with
   std::int64_t size = 0;
-  FileIdentity identity;  // device and inode; on Windows volume serial and file ID
-  FileTime modified;      // before the change
+  FileIdentity identity;                   // device and inode; on Windows volume serial and file ID
+  FileTime modified;                       // before the change
   std::optional<FileTime> modified_after;  // as the repair leaves it
   std::string fingerprint;                 // see engine/content_fingerprint.h
   std::vector<std::int64_t> labels;        // offsets of the labels rewritten

@@ -42,7 +42,8 @@ std::string FileReport::Reason(const RepairOutcome& outcome) const {
       return "not a file on a disk (a kernel pseudo file system: a write would replace its value)";
     case RepairStatus::kNoSafeReopen:
       return "not opened: without /proc only its file handle reaches this very file, and that "
-             "failed: " + known + " (mount /proc, or run as root)";
+             "failed: " +
+             known + " (mount /proc, or run as root)";
     case RepairStatus::kNotTheFileLogged:
       return "not the file the log names: its content is not the logged file's (another file "
              "has its name now); left alone";

@@ -12,10 +12,11 @@ namespace {
 // none of which is a character.
 std::size_t SequenceLength(std::string_view text, std::size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
-                             : lead >= 0xE0 && lead <= 0xEF                 ? 3
-                             : lead >= 0xF0 && lead <= 0xF4                 ? 4
-                                                                            : 0;
+  const std::size_t length = lead < 0x80                    ? 1
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
   if (length == 0 || at + length > text.size()) return 0;
   for (std::size_t i = 1; i < length; ++i) {
     if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
@@ -34,7 +35,8 @@ std::size_t SequenceLength(std::string_view text, std::size_t at) {
 // obey as 0x9B, the one-byte escape, shows.
 bool IsControl(std::string_view sequence) {
   const auto first = static_cast<unsigned char>(sequence[0]);
-  if (sequence.size() == 1) return first < 0x20 || first == 0x7F || (first >= 0x80 && first <= 0x9F);
+  if (sequence.size() == 1)
+    return first < 0x20 || first == 0x7F || (first >= 0x80 && first <= 0x9F);
   return sequence.size() == 2 && first == 0xC2 && static_cast<unsigned char>(sequence[1]) <= 0x9F;
 }
 
@@ -89,7 +91,8 @@ std::string DisplayPath(std::string_view path, bool utf8) {
   bool escape = false, special = false;
   ForEachCharacter(path, utf8, [&](std::string_view character) {
     escape |= NeedsEscape(character);
-    special |= character.size() == 1 && IsShellSpecial(character[0], character.data() == path.data());
+    special |=
+        character.size() == 1 && IsShellSpecial(character[0], character.data() == path.data());
   });
   if (escape) {
     std::string out = "$'";

@@ -56,8 +56,8 @@ bool FileWindow::Load() {
   const std::int64_t size_when_opened = file_.SizeWhenOpened();
   std::size_t got = 0;
   while (got < want && from + static_cast<std::int64_t>(got) < size_when_opened) {
-    const ReadResult read =
-        file_.ReadAt(from + static_cast<std::int64_t>(got), buffer_.get() + size_ + got, want - got);
+    const ReadResult read = file_.ReadAt(from + static_cast<std::int64_t>(got),
+                                         buffer_.get() + size_ + got, want - got);
     if (read.error != 0) {
       error_ = read.error;
       return false;

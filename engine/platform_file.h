@@ -24,13 +24,13 @@ class PlatformFolder;
 
 enum class OpenFailure {
   kNone,
-  kCannotOpen,  // see the error
-  kNotRegular,  // a directory, FIFO, device...: left unopened
-  kInUse,       // another program holds it and lets nobody write it (Windows)
-  kChanged,     // it was swapped for another file between the look and the open
-  kLink,        // below a walked folder, the path leads through a symbolic link
-  kPseudoFile,  // a kernel pseudo-file (procfs, sysfs...): not data on a disk
-  kNoSafeReopen // no /proc, nor a file handle to open it by (see the error)
+  kCannotOpen,   // see the error
+  kNotRegular,   // a directory, FIFO, device...: left unopened
+  kInUse,        // another program holds it and lets nobody write it (Windows)
+  kChanged,      // it was swapped for another file between the look and the open
+  kLink,         // below a walked folder, the path leads through a symbolic link
+  kPseudoFile,   // a kernel pseudo-file (procfs, sysfs...): not data on a disk
+  kNoSafeReopen  // no /proc, nor a file handle to open it by (see the error)
 };
 
 struct OpenedFile {

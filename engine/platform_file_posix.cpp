@@ -44,7 +44,7 @@ struct InodeHandle {
 struct PlatformFile::Handle {
   Descriptor fd;  // for reading, or for both once OpenForWriting succeeded
   bool writable = false;
-  struct stat opened {};  // identity, size and times as opened
+  struct stat opened {};               // identity, size and times as opened
   std::unique_ptr<InodeHandle> inode;  // set where /proc is missing
 };
 
@@ -350,10 +350,9 @@ int RefusalOfWritingTo(const PlatformFile::Handle& handle) {
 // As the open would be judged: by the effective user, on this very file.
 int AccessForWriting(const PlatformFile::Handle& handle) {
   // Without /proc, the descriptor itself is asked (faccessat2, Linux 5.8).
-  const int result =
-      handle.inode == nullptr
-          ? ::faccessat(AT_FDCWD, ProcLink(handle.fd.get()).path, W_OK, AT_EACCESS)
-          : ::faccessat(handle.fd.get(), "", W_OK, AT_EACCESS | AT_EMPTY_PATH);
+  const int result = handle.inode == nullptr
+                         ? ::faccessat(AT_FDCWD, ProcLink(handle.fd.get()).path, W_OK, AT_EACCESS)
+                         : ::faccessat(handle.fd.get(), "", W_OK, AT_EACCESS | AT_EMPTY_PATH);
   return result == 0 ? 0 : errno;
 }
 

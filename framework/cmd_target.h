@@ -34,24 +34,24 @@ class CCmdTarget {
   const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT message, UINT code, UINT id) const;
 };
 
-#define DECLARE_MESSAGE_MAP()                     \
- protected:                                       \
-  static const AFX_MSGMAP* GetThisMessageMap();   \
+#define DECLARE_MESSAGE_MAP()                   \
+ protected:                                     \
+  static const AFX_MSGMAP* GetThisMessageMap(); \
   const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                     \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
   const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-  const AFX_MSGMAP* theClass::GetThisMessageMap() {                                \
-    using ThisClass = theClass;                                                    \
-    using TheBaseClass = baseClass;                                                \
-    static_assert(sizeof(ThisClass) > 0);                                          \
+  const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
+    using ThisClass = theClass;                                                     \
+    using TheBaseClass = baseClass;                                                 \
+    static_assert(sizeof(ThisClass) > 0);                                           \
     static const AFX_MSGMAP_ENTRY entries[] = {
-#define END_MESSAGE_MAP()                                                   \
-  {0, 0, 0, nullptr}                                                        \
-  }                                                                         \
-  ;                                                                         \
+#define END_MESSAGE_MAP()                                                    \
+  { 0, 0, 0, nullptr }                                                       \
+  }                                                                          \
+  ;                                                                          \
   static const AFX_MSGMAP map = {&TheBaseClass::GetThisMessageMap, entries}; \
-  return &map;                                                              \
+  return &map;                                                               \
   }
 
 #define AFX_COMMAND_ENTRY(code, id, memberFxn)                                  \
@@ -70,24 +70,24 @@ class CCmdTarget {
      return static_cast<ThisClass*>(t)->memberFxn(wParam, lParam);  \
    }},
 
-#define ON_WM_SYSCOMMAND()                                                \
-  {WM_SYSCOMMAND, 0, 0, [](CCmdTarget* t, WPARAM wParam, LPARAM lParam) { \
+#define ON_WM_SYSCOMMAND()                                                        \
+  {WM_SYSCOMMAND, 0, 0, [](CCmdTarget* t, WPARAM wParam, LPARAM lParam) {         \
      static_cast<ThisClass*>(t)->OnSysCommand(static_cast<UINT>(wParam), lParam); \
-     return LRESULT{0};                                                   \
+     return LRESULT{0};                                                           \
    }},
 
-#define ON_WM_PAINT()                                          \
-  {WM_PAINT, 0, 0, [](CCmdTarget* t, WPARAM, LPARAM) {         \
-     static_cast<ThisClass*>(t)->OnPaint();                    \
-     return LRESULT{0};                                        \
+#define ON_WM_PAINT()                                  \
+  {WM_PAINT, 0, 0, [](CCmdTarget* t, WPARAM, LPARAM) { \
+     static_cast<ThisClass*>(t)->OnPaint();            \
+     return LRESULT{0};                                \
    }},
 
-#define ON_WM_QUERYDRAGICON()                                                        \
-  {WM_QUERYDRAGICON, 0, 0, [](CCmdTarget* t, WPARAM, LPARAM) {                       \
+#define ON_WM_QUERYDRAGICON()                                                         \
+  {WM_QUERYDRAGICON, 0, 0, [](CCmdTarget* t, WPARAM, LPARAM) {                        \
      return reinterpret_cast<LRESULT>(static_cast<ThisClass*>(t)->OnQueryDragIcon()); \
    }},
 
-#define ON_WM_DROPFILES()                                                     \
+#define ON_WM_DROPFILES()                                                      \
   {WM_DROPFILES, 0, 0, [](CCmdTarget* t, WPARAM wParam, LPARAM) {              \
      static_cast<ThisClass*>(t)->OnDropFiles(reinterpret_cast<HDROP>(wParam)); \
      return LRESULT{0};                                                        \

@@ -1,8 +1,8 @@
 #include "framework/cstring.h"
 
-#include "framework/string_resource.h"
-
 #include <cstring>
+
+#include "framework/string_resource.h"
 
 LPTSTR CString::GetBuffer(int min_length) {
   if (min_length > GetLength()) bytes_.resize(static_cast<std::size_t>(min_length));

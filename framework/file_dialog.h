@@ -11,7 +11,6 @@
 
 class CWnd;
 
-
 class CFileDialog {
  public:
   CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt = nullptr, LPCTSTR lpszFileName = nullptr,

@@ -21,5 +21,3 @@ class CListBox : public CWnd {
   // The height of a row, in pixels.
   int GetItemHeight(int nIndex) const;
 };
-
-

@@ -29,8 +29,7 @@ namespace fw {
 int RunApplication(int argc, char** argv);
 // Gives the application object its title and its command line (the
 // arguments after the program's name); RunApplication does it first.
-void InitApplication(CWinApp& app, const char* executable,
-                     std::vector<std::string> arguments = {});
+void InitApplication(CWinApp& app, const char* executable, std::vector<std::string> arguments = {});
 // What RunApplication does once the system side is ready, on both systems:
 // initialises the application object and runs its instance.
 int StartApplication(const char* executable, int argc, char** argv);

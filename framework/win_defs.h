@@ -12,9 +12,9 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
 #include <commdlg.h>
 #include <shellapi.h>
+#include <windows.h>
 
 inline constexpr UINT ID_HELP = 0xE146;
 

@@ -62,7 +62,6 @@ class CWnd : public CCmdTarget {
 
   friend class CDataExchange;
 
-
  private:
   friend struct DialogProcedure;
   // What the system behind the window keeps of it; each backend defines

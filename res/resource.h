@@ -2,6 +2,9 @@
 #ifndef VORNAK_RES_RESOURCE_H
 #define VORNAK_RES_RESOURCE_H
 
+// The numbers stand in a column, as resource editors write them.
+// clang-format off
+
 #define IDD_ABOUT_DIALOG     100
 #define IDS_ABOUT_MENU_ITEM  101
 #define IDD_MAIN_DIALOG      102
@@ -19,5 +22,7 @@
 #ifndef IDC_STATIC
 #define IDC_STATIC           (-1)
 #endif
+
+// clang-format on
 
 #endif  // VORNAK_RES_RESOURCE_H

@@ -1,14 +1,14 @@
 #include "framework/qt/desktop_services.h"
 
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QUrl>
 
 #include "framework/qt/file_filter.h"
 #include "framework/qt/message_box.h"
-#include "framework/qt/text.h"
 #include "framework/qt/open_files_dialog.h"
+#include "framework/qt/text.h"
 #include "framework/qt/window.h"
 #include "framework/wnd.h"
 
@@ -39,7 +39,7 @@ int DesktopServices::ShowMessageBox(CWnd* owner, const std::string& text,
 bool DesktopServices::ChooseFilesToOpen(const OpenFileRequest& request,
                                         std::vector<std::string>& chosen) {
   OpenFilesDialog dialog(VisibleWidgetOf(request.owner), ToQString(request.title),
-                        ToQString(request.initial_directory));
+                         ToQString(request.initial_directory));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   // Qt's own widgets, so the dialog behaves the same on every desktop.
   dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -17,7 +17,7 @@ struct DialogItemTemplate {
   WORD class_atom = 0;     // 0x80 button, 0x82 static, 0x83 list box...
   std::string class_name;  // when the class is given by name
   std::string text;
-  WORD text_ordinal = 0;   // an icon's resource number, for SS_ICON
+  WORD text_ordinal = 0;  // an icon's resource number, for SS_ICON
 };
 
 struct DialogTemplate {

@@ -150,9 +150,9 @@ QWidget* CreateControl(const DialogItemTemplate& item, QWidget* parent, DialogWi
       list->setTextElideMode(Qt::ElideNone);
       list->setWordWrap(false);
       list->setHorizontalScrollBarPolicy((item.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded
-                                                                    : Qt::ScrollBarAlwaysOff);
+                                                                   : Qt::ScrollBarAlwaysOff);
       list->setVerticalScrollBarPolicy((item.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
-                                                                  : Qt::ScrollBarAlwaysOff);
+                                                                 : Qt::ScrollBarAlwaysOff);
       list->setFrameShape((item.style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
       return list;
     }
@@ -195,8 +195,8 @@ void DialogWidget::keyPressEvent(QKeyEvent* event) {
       if (plain) {
         // A focused push button takes Enter; otherwise the default button.
         auto* focused = qobject_cast<QPushButton*>(focusWidget());
-        Window* target = focused != nullptr ? Window::FromWidget(focused)
-                                            : window_->Child(default_button_);
+        Window* target =
+            focused != nullptr ? Window::FromWidget(focused) : window_->Child(default_button_);
         if (target != nullptr && target->widget()->isEnabled()) target->NotifyParent(BN_CLICKED);
         return;
       }
@@ -301,8 +301,9 @@ std::unique_ptr<Window> CreateDialogWindow(const DialogTemplate& dialog, CWnd* o
   // Shortcuts, so that a focused button does not take the keys for itself.
   // Desktops keep Alt+Space for their own window menu, so the keys of a
   // context menu open the system menu too.
-  for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Space),
-                                  QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::ALT | Qt::Key_Space), QKeySequence(Qt::SHIFT | Qt::Key_F10),
+        QKeySequence(Qt::Key_Menu)}) {
     auto* system_menu_key = new QShortcut(keys, widget);
     QObject::connect(system_menu_key, &QShortcut::activated, widget,
                      [widget] { widget->ShowSystemMenu(widget->mapToGlobal(QPoint(0, 0))); });

@@ -1,7 +1,6 @@
 #include "framework/qt/resources.h"
 
 #include "framework/cstring.h"
-
 #include "framework/qt/byte_reader.h"
 
 namespace fw {
@@ -50,7 +49,8 @@ std::span<const unsigned char> FindResourceData(WORD type, WORD id) {
 WORD LowestResourceId(WORD type) {
   WORD lowest = 0;
   ForEachResource([&](const Entry& entry) {
-    if (entry.type == type && entry.id != 0 && (lowest == 0 || entry.id < lowest)) lowest = entry.id;
+    if (entry.type == type && entry.id != 0 && (lowest == 0 || entry.id < lowest))
+      lowest = entry.id;
     return false;
   });
   return lowest;

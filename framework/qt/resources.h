@@ -33,5 +33,4 @@ std::span<const unsigned char> FindResourceData(WORD type, WORD id);
 // Windows shows the lowest-numbered icon as the program's own.
 WORD LowestResourceId(WORD type);
 
-
 }  // namespace fw

@@ -15,10 +15,10 @@ namespace fw {
 
 struct OpenFileRequest {
   CWnd* owner = nullptr;
-  std::string title;             // empty: the system's caption
-  std::string initial_directory; // empty: the system's choice
-  std::string filter_text;       // "Description|*.ext;*.ext2|...||"
-  std::string default_extension; // without the dot
+  std::string title;              // empty: the system's caption
+  std::string initial_directory;  // empty: the system's choice
+  std::string filter_text;        // "Description|*.ext;*.ext2|...||"
+  std::string default_extension;  // without the dot
   bool allow_multiple = false;
 };
 

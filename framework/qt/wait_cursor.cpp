@@ -9,6 +9,4 @@ CWaitCursor::~CWaitCursor() { QApplication::restoreOverrideCursor(); }
 
 // Window-system input (keys, clicks) is left queued; paints, the window
 // manager's pings and the rest are handled.
-void AfxPumpPaintMessages() {
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
+void AfxPumpPaintMessages() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QScreen>
-
 #include <QVariant>
 
 #include "framework/qt/icon.h"

@@ -93,10 +93,21 @@ TEST_F(CliTest, AFileEmptyWhenOpenedThatGrowsIsNamedAsChanged) {
   TempDir logs;
   const std::string trace = logs.File("trace");
   // Held once the size is read, while the file is written to.
-  const std::vector<std::string> line = {
-      "/usr/bin/strace", "-f", "-qq", "-o", trace, "-E", "ASAN_OPTIONS=detect_leaks=0", "-P",
-      growing, "-e", "trace=newfstatat,fstat",
-      "-e", "inject=newfstatat,fstat:delay_exit=2000000:when=1", VORNAK_REPAIR, growing};
+  const std::vector<std::string> line = {"/usr/bin/strace",
+                                         "-f",
+                                         "-qq",
+                                         "-o",
+                                         trace,
+                                         "-E",
+                                         "ASAN_OPTIONS=detect_leaks=0",
+                                         "-P",
+                                         growing,
+                                         "-e",
+                                         "trace=newfstatat,fstat",
+                                         "-e",
+                                         "inject=newfstatat,fstat:delay_exit=2000000:when=1",
+                                         VORNAK_REPAIR,
+                                         growing};
   const int out = ::open(logs.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ASSERT_GE(out, 0);
   const pid_t run = SpawnProgram(line, out, out);
@@ -172,8 +183,12 @@ TEST_F(CliTest, AModificationTimeTheFileSystemDidNotKeepIsAFailure) {
 // with an empty folder over it. With `as_user`, in a user namespace too,
 // where root has none of the host's capabilities (a container's lot).
 std::vector<std::string> WithoutProc(bool as_user, const std::vector<std::string>& line) {
-  std::vector<std::string> command = {"/usr/bin/unshare", as_user ? "-rm" : "-m", "/bin/sh", "-c",
-                                      "mount -t tmpfs none /proc && exec \"$@\"", "sh"};
+  std::vector<std::string> command = {"/usr/bin/unshare",
+                                      as_user ? "-rm" : "-m",
+                                      "/bin/sh",
+                                      "-c",
+                                      "mount -t tmpfs none /proc && exec \"$@\"",
+                                      "sh"};
   command.insert(command.end(), line.begin(), line.end());
   return command;
 }
@@ -261,15 +276,15 @@ TEST_F(CliTest, WithoutProcAFifoSwappedInForTheFileIsNeverOpened) {
   TempDir logs;
   // The loader's own reads come first; the file's is the one after them.
   const std::string probe = logs.File("probe");
-  RunProgram(WithoutProc(false, {"/usr/bin/strace", "-f", "-qq", "-o", probe, "-e",
-                                 "trace=pread64", VORNAK_REPAIR, "--version"}));
+  RunProgram(WithoutProc(false, {"/usr/bin/strace", "-f", "-qq", "-o", probe, "-e", "trace=pread64",
+                                 VORNAK_REPAIR, "--version"}));
   const std::string loader = ReadBytes(probe);
   const auto file_read = 1 + std::count(loader.begin(), loader.end(), '\n');
   const std::string trace = logs.File("trace");
-  const std::vector<std::string> line = WithoutProc(
-      false, {"/usr/bin/strace", "-f", "-qq", "-o", trace, "-e", "trace=pread64", "-e",
-              "inject=pread64:delay_exit=3000000:when=" + std::to_string(file_read), VORNAK_REPAIR,
-              swapped});
+  const std::vector<std::string> line =
+      WithoutProc(false, {"/usr/bin/strace", "-f", "-qq", "-o", trace, "-e", "trace=pread64", "-e",
+                          "inject=pread64:delay_exit=3000000:when=" + std::to_string(file_read),
+                          VORNAK_REPAIR, swapped});
   const int out = ::open(logs.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ASSERT_GE(out, 0);
   const pid_t run = SpawnProgram(line, out, out);

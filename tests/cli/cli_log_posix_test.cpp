@@ -34,7 +34,8 @@ class LogPosixTest : public CliTest {
 // A name that is no UTF-8 is logged as its bytes in hex, and found again
 // by exactly those bytes; -p keeps the date through the undo.
 TEST_F(LogPosixTest, ANameThatIsNoUtf8GoesThereAndBack) {
-  const std::string odd = dir_.File("tape-\xff\xfe.avi"), sibling = dir_.File("tape-\xef\xbf\xbd.avi");
+  const std::string odd = dir_.File("tape-\xff\xfe.avi"),
+                    sibling = dir_.File("tape-\xef\xbf\xbd.avi");
   const std::string image = LabelImage(600, {{112, "DVSD"}});
   WriteBytes(odd, image);
   WriteBytes(sibling, WithRepairedLabels(image, {112}));

@@ -119,7 +119,9 @@ TEST_F(CliTest, EachPrintedNameReadsBackAsExactlyOneFile) {
       {"$'a\\nb.avi'", R"('$'\''a\nb.avi'\''')"},
       {"a\nb.avi", "$'a\\nb.avi'"},
       // C1 controls, as a raw byte and in UTF-8: CSI and NEL.
-      {"csi\x9b" "31m.avi", "$'csi\\23331m.avi'"},
+      {"csi\x9b"
+       "31m.avi",
+       "$'csi\\23331m.avi'"},
       {"nel\xc2\x85.avi", "$'nel\\302\\205.avi'"},
       {"two words.avi", "'two words.avi'"},
       {"~home.avi", "'~home.avi'"},

@@ -24,8 +24,9 @@ namespace vornak::testing {
 inline std::vector<std::string> UnderStrace(const std::string& output, const std::string& syscalls,
                                             const std::string& inject,
                                             const std::vector<std::string>& args) {
-  std::vector<std::string> line = {"/usr/bin/strace", "-f", "-qq", "-o", output, "-E",
-                                   "ASAN_OPTIONS=detect_leaks=0", "-e", "trace=" + syscalls};
+  std::vector<std::string> line = {
+      "/usr/bin/strace",  "-f", "-qq", "-o", output, "-E", "ASAN_OPTIONS=detect_leaks=0", "-e",
+      "trace=" + syscalls};
   if (!inject.empty()) line.insert(line.end(), {"-e", "inject=" + inject});
   line.push_back(VORNAK_REPAIR);
   line.insert(line.end(), args.begin(), args.end());

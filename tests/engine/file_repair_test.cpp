@@ -249,8 +249,8 @@ TEST(RepairOpenFile, EachFailureIsNamedAndCountsOnlyWhatReachedTheFile) {
     file.writable_error = c.writable_error;
     std::FILE* ticks = std::tmpfile();
 
-    const RepairOutcome outcome = RepairOpenFile(
-        file, {.progress = ticks, .sync = c.sync, .preserve_time = c.preserve_time});
+    const RepairOutcome outcome =
+        RepairOpenFile(file, {.progress = ticks, .sync = c.sync, .preserve_time = c.preserve_time});
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.labels_rewritten, c.written);
     EXPECT_EQ(outcome.error, c.error);

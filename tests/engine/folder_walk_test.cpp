@@ -34,8 +34,8 @@ TEST(FolderWalk, ALinkSwappedInAfterTheWalkIsNotFollowed) {
     std::string listed;   // the file as the walk found it
     std::string swapped;  // what becomes a link to the outside folder or file
   };
-  for (const Case& c : {Case{"folder", "sub/clip.avi", "sub"},
-                        Case{"file", "sub/clip.avi", "sub/clip.avi"}}) {
+  for (const Case& c :
+       {Case{"folder", "sub/clip.avi", "sub"}, Case{"file", "sub/clip.avi", "sub/clip.avi"}}) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     const fs::path tree = dir.path() / "tree", outside = dir.path() / "outside";
@@ -110,8 +110,8 @@ TEST(FolderWalk, ReachesBelowThePathLimitWithAFewDescriptors) {
   }
   ::setrlimit(RLIMIT_NOFILE, &limit);
 
-  EXPECT_TRUE(folder.problems.empty()) << folder.problems[0].path.size() << " "
-                                       << folder.problems[0].error;
+  EXPECT_TRUE(folder.problems.empty())
+      << folder.problems[0].path.size() << " " << folder.problems[0].error;
   ASSERT_EQ(folder.files.size(), 1u);
   EXPECT_EQ(folder.files[0].size(), kDepth * 2 + std::string("clip.avi").size());
   EXPECT_EQ(outcome.status, RepairStatus::kRepaired);

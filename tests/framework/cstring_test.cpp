@@ -1,9 +1,9 @@
 // CString keeps bytes exactly, formats like printf and lends its buffer.
+#include "framework/cstring.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-#include "framework/cstring.h"
 
 namespace vornak::testing {
 namespace {

@@ -21,7 +21,8 @@ TEST(ListBox, InsertsAtTheCaseInsensitiveSortedPlace) {
   CRepairDialog dialog;
   RunModal(dialog, [&](fw::Window* main) {
     auto* list = static_cast<CListBox*>(main->Child(IDC_FILE_LIST)->Attachment());
-    for (const char* row : {"cherry", "Banana", "apple", "Apple", "banana", "apple", "\xff\xfe.avi"}) {
+    for (const char* row :
+         {"cherry", "Banana", "apple", "Apple", "banana", "apple", "\xff\xfe.avi"}) {
       list->AddString(row);
     }
     EXPECT_EQ(Rows(main, IDC_FILE_LIST),

@@ -1,11 +1,12 @@
 // The compiled resource script, as the program reads it at run time.
+#include "framework/qt/resources.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "framework/qt/byte_reader.h"
 #include "framework/qt/dialog_template.h"
-#include "framework/qt/resources.h"
 #include "resource.h"
 
 namespace vornak::testing {
@@ -83,9 +84,9 @@ TEST(Resources, VersionBlockNamesVersionOneZeroZeroOne) {
   EXPECT_EQ(reader.U32(), 0x00000001u);  //              .0.1
   EXPECT_EQ(reader.U32(), 0x00010000u);  // product version
   EXPECT_EQ(reader.U32(), 0x00000001u);
-  for (const char* text : {"040904B0", "Vornak MFC Application", "Vornak", "Vornak.EXE",
-                           "Vornak Application", "1, 0, 0, 1", "LegalCopyright", "CompanyName",
-                           "LegalTrademarks", "Translation"}) {
+  for (const char* text :
+       {"040904B0", "Vornak MFC Application", "Vornak", "Vornak.EXE", "Vornak Application",
+        "1, 0, 0, 1", "LegalCopyright", "CompanyName", "LegalTrademarks", "Translation"}) {
     EXPECT_NE(block.find(Utf16(text)), std::string::npos) << text;
   }
 }

@@ -2,13 +2,13 @@
 // given number: what PatchNextLabel meets when the disk says no.
 #pragma once
 
+#include <sys/types.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-#include <sys/types.h>
 
 namespace vornak::testing {
 

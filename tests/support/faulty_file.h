@@ -61,7 +61,7 @@ class FaultyFile : public LabelFile {
   // The size the file claims; a kernel pseudo-file claims 0.
   std::int64_t claimed_size = -1;
   std::int64_t claimed_size_now = -1;  // -1: the size when opened
-  int writable_error = 0;  // what opening for writing would meet (EACCES, say)
+  int writable_error = 0;              // what opening for writing would meet (EACCES, say)
   int reads_allowed = 1 << 30;
   int writes_allowed = 1 << 30;
   bool fail_sync = false;

@@ -23,8 +23,7 @@ inline std::string LabelImage(std::size_t size, const std::vector<Planted>& plan
 }
 
 // The same image with the labels at `offsets` written in lower case.
-inline std::string WithRepairedLabels(std::string bytes,
-                                      const std::vector<std::size_t>& offsets) {
+inline std::string WithRepairedLabels(std::string bytes, const std::vector<std::size_t>& offsets) {
   for (std::size_t offset : offsets) bytes.replace(offset, 4, "dvsd");
   return bytes;
 }

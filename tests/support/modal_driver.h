@@ -2,9 +2,10 @@
 // dialog is up, the way a person would act on it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <QTimer>
 #include <QWidget>
 #include <functional>

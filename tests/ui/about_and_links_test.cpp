@@ -32,9 +32,9 @@ TEST(AboutBox, SystemMenuOpensByKeyboardOverAFocusedButton) {
   RunModal(dialog, [&](fw::Window* main) {
     QWidget* button = Control(main, IDC_SELECT_FILES);
     ASSERT_TRUE(button->hasFocus());
-    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
-        {Qt::Key_Space, Qt::AltModifier}, {Qt::Key_F10, Qt::ShiftModifier},
-        {Qt::Key_Menu, Qt::NoModifier}};
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Space, Qt::AltModifier},
+                                                              {Qt::Key_F10, Qt::ShiftModifier},
+                                                              {Qt::Key_Menu, Qt::NoModifier}};
     for (const auto& [key, modifiers] : keys) {
       QTest::keyClick(button, key, modifiers);
       QMenu* menu = main->SystemMenu()->menu();
@@ -67,8 +67,7 @@ TEST(AboutBox, OpensFromTheSystemMenuAndLeavesTheMainDialogOpen) {
       EXPECT_EQ(box->widget()->windowTitle(), "About Vornak");
       EXPECT_EQ(box->widget()->parentWidget(), main->widget());
       EXPECT_EQ(LabelTexts(box->widget()),
-                (std::vector<std::string>{"Vornak Version 1.0",
-                                          "Back up your clips first."}));
+                (std::vector<std::string>{"Vornak Version 1.0", "Back up your clips first."}));
       auto* ok = qobject_cast<QPushButton*>(Control(box, IDOK));
       ASSERT_NE(ok, nullptr);
       EXPECT_TRUE(ok->isDefault());

@@ -2,13 +2,13 @@
 // queue, whatever the selection's size and whatever bytes its names hold.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <QTest>
+#include <cstring>
 
 #include "framework/file_dialog.h"
+#include "support/label_fixture.h"
 #include "support/modal_driver.h"
 #include "support/scripted_desktop.h"
-#include "support/label_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/repair_dialog.h"
 
@@ -18,7 +18,8 @@ namespace {
 using Selection = std::optional<std::vector<std::string>>;
 
 // Presses "Select AVI's" once per answer and returns the file queue.
-std::vector<std::string> QueueAfter(ScriptedDesktop& desktop, const std::vector<Selection>& answers) {
+std::vector<std::string> QueueAfter(ScriptedDesktop& desktop,
+                                    const std::vector<Selection>& answers) {
   desktop.file_answers.assign(answers.begin(), answers.end());
   std::vector<std::string> rows;
   CRepairDialog dialog;
@@ -49,7 +50,9 @@ TEST(SelectFiles, FormsFullPathsFromTheDialogsAnswer) {
        {Selection{{"/clips/a.avi", "/clips/b.avi"}}, Selection{{"/clips/a.avi"}}},
        {"/clips/a.avi", "/clips/a.avi", "/clips/b.avi"}},
       {"cancel", {std::nullopt}, {}},
-      {"cancel keeps what was queued", {Selection{{"/clips/a.avi"}}, std::nullopt}, {"/clips/a.avi"}},
+      {"cancel keeps what was queued",
+       {Selection{{"/clips/a.avi"}}, std::nullopt},
+       {"/clips/a.avi"}},
   };
   for (const SelectionCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,7 +78,8 @@ TEST(SelectFiles, QueuesASelectionFarOverTheStartingBuffer) {
   ScriptedDesktop desktop;
   std::vector<std::string> chosen;
   for (int i = 0; i < 200; ++i) {
-    chosen.push_back("/media/capture/holiday-2026/tape-" + std::to_string(100 + i) + "-long-name.avi");
+    chosen.push_back("/media/capture/holiday-2026/tape-" + std::to_string(100 + i) +
+                     "-long-name.avi");
   }
   std::size_t length = 0;
   for (const std::string& path : chosen) length += path.size();

@@ -42,8 +42,8 @@ class FileManagerTest : public ::testing::Test {
   // The program started with `arguments`, as InitInstance starts it: the
   // file queue once the main dialog is up, and, if asked, while the
   // disclaimer shows.
-  std::vector<std::string> QueueOfCommandLine(std::vector<std::string> arguments,
-                                              std::vector<std::string>* during_disclaimer = nullptr) {
+  std::vector<std::string> QueueOfCommandLine(
+      std::vector<std::string> arguments, std::vector<std::string>* during_disclaimer = nullptr) {
     fw::InitApplication(theApp, "vornak", std::move(arguments));
     ScriptedDesktop desktop;
     desktop.on_message_box = [&](CWnd* owner) {

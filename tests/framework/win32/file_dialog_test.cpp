@@ -20,7 +20,7 @@ namespace {
 struct Chosen {
   INT_PTR result = 0;
   std::vector<std::string> walked;
-  std::string buffer;  // the program's buffer, guard included
+  std::string buffer;    // the program's buffer, guard included
   bool classic = false;  // the dialog shown had the classic "Look in" box
 };
 
