@@ -28,6 +28,7 @@ work=$(mktemp -d)
 [ -z "${KEEP_WORK:-}" ] || echo "work: $work" >&2
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all
 source "$here/../cmake/wine-programs.sh"
+source "$here/../cmake/wine-processes.sh"
 source "$here/../tests/support/x_windows.sh"
 stop_server() { "${wineserver[@]}" -k 2>/dev/null || true; "${wineserver[@]}" -w 2>/dev/null || true; }
 trap 'kill ${app:-} 2>/dev/null || true; stop_server; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
@@ -108,7 +109,7 @@ xvfb=$(pgrep -f "Xvfb :${DISPLAY#:} " | head -n 1 || true)
 [ -n "$xvfb" ] || xvfb=$(pgrep -n Xvfb)
 ticks() {
   local total=0 pid
-  for pid in $(grep -lzx "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3) $xvfb; do
+  for pid in $(wine_processes "$WINEPREFIX") $xvfb; do
     total=$((total + $(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo 0)))
   done
   echo $((total + $(awk '{print $16 + $17}' /proc/$$/stat)))

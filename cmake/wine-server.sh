@@ -6,6 +6,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 export WINEDEBUG=-all
 source "$here/wine-programs.sh"
+source "$here/wine-processes.sh"
 case "$1" in
   start)
     mkdir -p "$WINEPREFIX"
@@ -22,8 +23,7 @@ case "$1" in
     # did): whatever still runs in this prefix ends here, so no test leaves
     # a process behind.
     for _ in $(seq 50); do
-      pids=$(grep -lzx "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 ||
-             true)
+      pids=$(wine_processes "$WINEPREFIX")
       [ -n "$pids" ] || break
       # shellcheck disable=SC2086
       kill -KILL $pids 2>/dev/null || true

@@ -15,10 +15,10 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 
 # Every Wine server and service that a test started has ended with it.
+source cmake/wine-processes.sh
 no_wine_left() {
   local left
-  left=$(grep -lzE "^WINEPREFIX=$PWD/(cmake/\.\./)?build/" /proc/[0-9]*/environ 2>/dev/null |
-         cut -d/ -f3 | xargs -r ps -o pid=,args= -p || true)
+  left=$(wine_processes_below "$PWD/build" | xargs -r ps -o pid=,args= -p || true)
   [ -z "$left" ] || { echo "FAILED: Wine processes left running:"; echo "$left"; exit 1; }
 }
 

@@ -21,13 +21,8 @@ printf '%0112dDVSD%0484d' 0 0 >"$work/tree/zz.avi"  # reached after going back u
 tree="Z:${work//\//\\}\\tree"
 
 "$wine_run" "$program" --version >/dev/null  # the prefix's server runs from here on
-server=""
-prefix=$(readlink -f "$WINEPREFIX")
-for pid in $(pgrep -f wineserver || true); do
-  # Another checkout's server may have ended since it was listed.
-  its=$({ tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | sed -n 's/^WINEPREFIX=//p' || true)
-  [ -n "$its" ] && [ "$(readlink -f "$its")" = "$prefix" ] && { server=$pid; break; }
-done
+source "$(dirname "$0")/../../cmake/wine-processes.sh"
+server=$(wine_processes "$WINEPREFIX" 'wineserver*' | head -n 1)
 [ -n "$server" ] || fail "no Wine server runs for $WINEPREFIX"
 strace -f -e trace=openat,open -o "$work/opens" -p "$server" 2>"$work/strace.err" &
 tracer=$!

@@ -102,12 +102,8 @@ clip "$work/selection/two.avi"
 clip "$work/selection/Tape 2/three.avi"
 # This prefix's Vornak.exe processes, sorted as comm wants them: another
 # checkout's tests may run theirs at the same time.
-vornaks() {
-  local pid
-  for pid in $(pgrep -x Vornak.exe || true); do
-    if grep -qzx "WINEPREFIX=$prefix" "/proc/$pid/environ" 2>/dev/null; then echo "$pid"; fi
-  done | sort
-}
+source "$(dirname "$0")/../../cmake/wine-processes.sh"
+vornaks() { wine_processes "$prefix" Vornak.exe | sort; }
 before=$(vornaks)
 "$wine_run" "$verb_client" 'SystemFileAssociations\.avi\shell\Vornak.Repair' \
   "$(windows_path "$work/selection")" one.avi two.avi "Tape 2" </dev/null ||
