@@ -12,9 +12,12 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+// windows.h first: the other system headers need its types.
+// clang-format off
+#include <windows.h>
 #include <commdlg.h>
 #include <shellapi.h>
-#include <windows.h>
+// clang-format on
 
 inline constexpr UINT ID_HELP = 0xE146;
 
