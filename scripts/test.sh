@@ -48,21 +48,6 @@ fi
 [ $status -eq 0 ] || exit $status
 cmake --preset windows-x86-test >/dev/null
 cmake --build --preset windows-x86-test
-ctest --preset windows-x86-test --parallel 2 -E 'InstallerUnderWine|DialogsUnderWine|PaintedAsItGoes|OpenDialog'
-export VORNAK_WINE_ARCH=win32 VORNAK_WINEPREFIX=$PWD/build/windows-x86-test/wine-prefix
-shipped=$PWD/build/windows-x86
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $shipped/CMakeCache.txt)
-# Run in the build tree, where a failure leaves its screenshot.
-(
-  top=$PWD
-  cd "$shipped"
-  "$top"/tests/support/with_wine_display.sh "$top"/cmake/wine-server.sh \
-    "$top"/tests/windows/wine_dialog_test.sh "$shipped"/ui/Vornak.exe "$top"/cmake/wine-run.sh
-  "$top"/tests/support/with_wine_display.sh "$top"/cmake/wine-server.sh \
-    "$top"/tests/windows/wine_batch_paint_test.sh "$shipped"/ui/Vornak.exe "$top"/cmake/wine-run.sh
-  "$top"/tests/support/with_wine_display.sh "$top"/cmake/wine-server.sh \
-    "$top"/tests/windows/msi_test.sh "$top"/cmake/wine-run.sh \
-    "$shipped"/vornak-$version-windows-i686.msi "$shipped"/vornak.wxs "$version" \
-    "$top"/build/windows-x86-test/tests/windows/verb_client.exe
-)
+# Its window tests drive the programs as shipped (build/windows-x86).
+ctest --preset windows-x86-test --parallel 2
 no_wine_left

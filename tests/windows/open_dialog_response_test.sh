@@ -18,6 +18,15 @@ for i in $(seq 100 499); do printf '%0112dDVSD%0200d' 0 0 >"$work/clips/clip$i.a
 
 # Opens the dialog of the program started as $app, goes to the clips, and
 # tries the keys; prints "closed", "stuck" or what went wrong.
+#
+# The pauses between the keys are fixed, not waits: Wine's open dialog
+# shows nothing on the X side when it is ready for the next key (the folder
+# typed is listed, the row is selected, the selection is extended), and a
+# test that stops answering is the very behaviour looked at, so no change
+# on screen can be waited for. A fault is still caught either way: the
+# plain program and Vornak get the same keys after the same pauses, and
+# the test fails if their dialogs do not end the same ("closed" or
+# "stuck"), or if the plain one does neither.
 try_dialog() {
   [ -n "$(window Open)" ] || { echo "no open dialog"; return; }
   sleep 2
