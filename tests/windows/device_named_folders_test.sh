@@ -20,7 +20,11 @@ done
 printf '%0112dDVSD%0484d' 0 0 >"$work/tree/zz.avi"  # reached after going back up
 tree="Z:${work//\//\\}\\tree"
 
-"$wine_run" "$program" --version >/dev/null  # the prefix's server runs from here on
+# The prefix's server runs from here on, to the end of the test: a window
+# test before this one may have left none, and one started by a program
+# alone lingers a moment only.
+"${wineserver[@]}" -p </dev/null >/dev/null 2>&1 || true
+"$wine_run" "$program" --version >/dev/null
 source "$(dirname "$0")/../../cmake/wine-processes.sh"
 server=$(wine_processes "$WINEPREFIX" 'wineserver*' | head -n 1)
 [ -n "$server" ] || fail "no Wine server runs for $WINEPREFIX"
@@ -30,7 +34,9 @@ for _ in $(seq 100); do grep -q attached "$work/strace.err" && break; sleep 0.1;
 grep -q attached "$work/strace.err" || fail "strace did not attach to the server: $(cat "$work/strace.err")"
 
 printed=$("$wine_run" "$program" --check -r "$tree") || fail "exit status $?: $printed"
-kill "$tracer"
+# The trace ends with the server, should one that lingered only a moment
+# have gone meanwhile; what it caught is judged below.
+kill "$tracer" 2>/dev/null || true
 wait "$tracer" 2>/dev/null || true
 tracer=""
 
