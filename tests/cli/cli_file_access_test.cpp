@@ -93,21 +93,8 @@ TEST_F(CliTest, AFileEmptyWhenOpenedThatGrowsIsNamedAsChanged) {
   TempDir logs;
   const std::string trace = logs.File("trace");
   // Held once the size is read, while the file is written to.
-  const std::vector<std::string> line = {"/usr/bin/strace",
-                                         "-f",
-                                         "-qq",
-                                         "-o",
-                                         trace,
-                                         "-E",
-                                         "ASAN_OPTIONS=detect_leaks=0",
-                                         "-P",
-                                         growing,
-                                         "-e",
-                                         "trace=newfstatat,fstat",
-                                         "-e",
-                                         "inject=newfstatat,fstat:delay_exit=2000000:when=1",
-                                         VORNAK_REPAIR,
-                                         growing};
+  const std::vector<std::string> line = UnderStrace(
+      trace, "newfstatat,fstat", "newfstatat,fstat:delay_exit=2000000:when=1", {growing}, growing);
   const int out = ::open(logs.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ASSERT_GE(out, 0);
   const pid_t run = SpawnProgram(line, out, out);

@@ -347,21 +347,9 @@ TEST_F(CliTest, AFifoSwappedInForTheFileIsNeverOpened) {
   // the FIFO is renamed over it.
   TempDir logs;
   const std::string trace = logs.File("trace");
-  std::vector<std::string> line = {"/usr/bin/strace",
-                                   "-f",
-                                   "-qq",
-                                   "-o",
-                                   trace,
-                                   "-E",
-                                   "ASAN_OPTIONS=detect_leaks=0",
-                                   "-P",
-                                   swapped,
-                                   "-e",
-                                   "trace=openat,newfstatat,stat",
-                                   "-e",
-                                   "inject=openat,newfstatat,stat:delay_exit=3000000:when=1",
-                                   VORNAK_REPAIR,
-                                   swapped};
+  const std::vector<std::string> line =
+      UnderStrace(trace, "openat,newfstatat,stat",
+                  "openat,newfstatat,stat:delay_exit=3000000:when=1", {swapped}, swapped);
   const int out = ::open(logs.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ASSERT_GE(out, 0);
   const pid_t run = SpawnProgram(line, out, out);

@@ -19,14 +19,17 @@
 namespace vornak::testing {
 
 // vornak-repair over `args` under strace, which traces `syscalls` into
-// `output` and, if `inject` is given, injects that (strace's "inject=").
+// `output` (only those that reach `path`, if given) and, if `inject` is
+// given, injects that (strace's "inject=").
 // (The leak checker of a sanitizer build cannot work under a tracer.)
 inline std::vector<std::string> UnderStrace(const std::string& output, const std::string& syscalls,
                                             const std::string& inject,
-                                            const std::vector<std::string>& args) {
+                                            const std::vector<std::string>& args,
+                                            const std::string& path = "") {
   std::vector<std::string> line = {
       "/usr/bin/strace",  "-f", "-qq", "-o", output, "-E", "ASAN_OPTIONS=detect_leaks=0", "-e",
       "trace=" + syscalls};
+  if (!path.empty()) line.insert(line.end(), {"-P", path});
   if (!inject.empty()) line.insert(line.end(), {"-e", "inject=" + inject});
   line.push_back(VORNAK_REPAIR);
   line.insert(line.end(), args.begin(), args.end());
