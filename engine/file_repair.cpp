@@ -143,7 +143,6 @@ RepairOutcome RepairWrittenAhead(LabelFile& file, const RepairOptions& options) 
       break;
     }
     ++outcome.labels_rewritten;
-    if (options.rewritten != nullptr) options.rewritten->push_back(label);
   }
   if (outcome.status == found && !options.preserve_time && outcome.labels_rewritten > 0) {
     outcome.time_error = file.SetModificationTime(planned.modified_after);
@@ -158,7 +157,6 @@ RepairOutcome RepairOpenFile(LabelFile& file, const RepairOptions& options) {
   if (options.write_ahead) return RepairWrittenAhead(file, options);
   FileWindow window(file, FileWindow::Mode::kRewrite);
   RepairOutcome outcome = ScanOutcome(window, ScanWholeReach(window, options.progress));
-  if (options.rewritten != nullptr) *options.rewritten = window.rewritten();
   CloseAfterWrites(file, options, outcome);
   return outcome;
 }

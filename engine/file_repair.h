@@ -62,8 +62,6 @@ struct RepairOptions {
   std::FILE* progress = nullptr;  // one '.' per rewritten label, if given
   bool sync = false;              // flush the file to storage before reporting
   bool preserve_time = false;     // keep the file's modification time
-  // If given, set to the offset of each label whose write reached the file.
-  std::vector<std::int64_t>* rewritten = nullptr;
   // If given, every label is found before any is written and handed here
   // first; an errno back leaves the file untouched (kNotLogged). The file
   // is then left with the planned modification time, so that an undo can
