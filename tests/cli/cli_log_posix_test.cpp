@@ -228,11 +228,26 @@ TEST_F(LogPosixTest, AnUndoReadsAPipeAndStopsWhileItWaitsForOne) {
 
   const std::string fifo = logs_.File("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const pid_t waiting = SpawnProgram({VORNAK_REPAIR, "--undo", fifo}, 1, 2);
-  ASSERT_GT(waiting, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The signal comes once the undo is seen waiting (a poll that timed
+  // out), so its handler is in place: an open that waited for a writer
+  // would never get there.
+  VORNAK_REQUIRE_STRACE();
+  const std::string trace = logs_.File("trace");
+  const pid_t strace = SpawnProgram(UnderStrace(trace, "poll", "", {"--undo", fifo}), 1, 2);
+  ASSERT_GT(strace, 0);
+  const pid_t waiting = WaitForTracedCall(trace, [](const std::string& line) {
+    return line.find("poll(") != std::string::npos &&
+           line.find(" = 0 (Timeout)") != std::string::npos;
+  });
+  if (waiting <= 0) {
+    // A writer that comes and goes ends whatever the undo waits in.
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+    WaitForStatus(strace);
+  }
+  ASSERT_GT(waiting, 0) << "the undo was never seen waiting for the pipe's writer";
   ::kill(waiting, SIGTERM);
-  const int status = WaitForStatus(waiting);
+  const int status = WaitForStatus(strace);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
 }
 
