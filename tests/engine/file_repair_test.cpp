@@ -14,6 +14,7 @@
 
 #include "support/faulty_file.h"
 #include "support/label_fixture.h"
+#include "support/progress_ticks.h"
 #include "support/temp_dir.h"
 
 namespace vornak {
@@ -86,16 +87,15 @@ const std::string kCapture = LabelImage(4096, {{112, "DVSD"}, {188, "DVSD"}});
 
 TEST(RepairOpenFile, OneReadAndOneWritePerLabel) {
   testing::FaultyFile file(kCapture + std::string(1 << 20, ' '));
-  std::FILE* ticks = std::tmpfile();
-  const RepairOutcome outcome = RepairOpenFile(file, {.progress = ticks});
+  const testing::ProgressTicks ticks;
+  const RepairOutcome outcome = RepairOpenFile(file, {.progress = ticks.stream()});
   EXPECT_EQ(outcome.status, RepairStatus::kRepaired);
   EXPECT_EQ(outcome.labels_rewritten, 2);
   EXPECT_EQ(file.reads, 1);
   EXPECT_EQ(file.writes, 2);
   EXPECT_EQ(file.syncs, 0) << "no flush to storage unless asked";
   EXPECT_EQ(file.closes, 1);
-  EXPECT_EQ(std::ftell(ticks), 2L);
-  std::fclose(ticks);
+  EXPECT_EQ(ticks.count(), 2L);
 }
 
 // Labels every 1000 bytes: the chain leads the scan past its first read.
@@ -247,18 +247,17 @@ TEST(RepairOpenFile, EachFailureIsNamedAndCountsOnlyWhatReachedTheFile) {
     file.claimed_size_now = c.claimed_size_now;
     file.fail_time_restore = c.fail_time_restore;
     file.writable_error = c.writable_error;
-    std::FILE* ticks = std::tmpfile();
+    const testing::ProgressTicks ticks;
 
-    const RepairOutcome outcome =
-        RepairOpenFile(file, {.progress = ticks, .sync = c.sync, .preserve_time = c.preserve_time});
+    const RepairOutcome outcome = RepairOpenFile(
+        file, {.progress = ticks.stream(), .sync = c.sync, .preserve_time = c.preserve_time});
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.labels_rewritten, c.written);
     EXPECT_EQ(outcome.error, c.error);
     EXPECT_EQ(outcome.time_error, c.time_error);
     EXPECT_EQ(file.time_restores, c.time_restores);
     EXPECT_EQ(file.closes, 1);
-    EXPECT_EQ(std::ftell(ticks), static_cast<long>(c.written)) << "a tick per label that landed";
-    std::fclose(ticks);
+    EXPECT_EQ(ticks.count(), static_cast<long>(c.written)) << "a tick per label that landed";
     // The labels that count are exactly those now in lower case.
     std::vector<std::size_t> landed;
     for (std::size_t at = 0; (at = file.bytes.find("dvsd", at)) != std::string::npos; at += 4) {

@@ -11,6 +11,7 @@
 #include "engine/dry_run.h"
 #include "engine/file_repair.h"
 #include "support/label_fixture.h"
+#include "support/progress_ticks.h"
 #include "support/temp_dir.h"
 
 namespace vornak {
@@ -18,6 +19,7 @@ namespace {
 
 using testing::LabelImage;
 using testing::Planted;
+using testing::ProgressTicks;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WithRepairedLabels;
@@ -56,9 +58,8 @@ TEST_P(ReachTest, RewritesExactlyTheReachableLabels) {
   EXPECT_EQ(predicted.labels_rewritten, static_cast<int>(c.repaired.size()));
   EXPECT_EQ(ReadBytes(path), before);
 
-  std::FILE* ticks = std::tmpfile();
-  ASSERT_NE(ticks, nullptr);
-  const RepairOutcome outcome = RepairLabelsInFile(path, ticks);
+  const ProgressTicks ticks;
+  const RepairOutcome outcome = RepairLabelsInFile(path, ticks.stream());
 
   const std::string after = ReadBytes(path);
   EXPECT_EQ(after, WithRepairedLabels(before, c.repaired));
@@ -66,9 +67,8 @@ TEST_P(ReachTest, RewritesExactlyTheReachableLabels) {
   EXPECT_EQ(outcome.labels_rewritten, static_cast<int>(c.repaired.size()));
   EXPECT_EQ(outcome.status,
             c.repaired.empty() ? RepairStatus::kNothingFound : RepairStatus::kRepaired);
-  EXPECT_EQ(std::ftell(ticks), static_cast<long>(c.repaired.size()))
+  EXPECT_EQ(ticks.count(), static_cast<long>(c.repaired.size()))
       << "one progress tick per rewritten label";
-  std::fclose(ticks);
 
   // Everything reachable is now lower case: a second run finds nothing.
   const RepairOutcome again = RepairLabelsInFile(path, nullptr);
