@@ -8,7 +8,7 @@
 # file of every process involved (the program, wineserver, Wine's services
 # such as the mount manager, and for the GUI ones Xvfb). Wall time on a
 # shared machine is noise; these two are not. Needs Xvfb and xdotool.
-#   bench/wine_requests_bench.sh build/windows [FILES]
+#   bench/wine_requests_bench.sh build/windows-bench [FILES]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [ "${VORNAK_ON_OWN_DISPLAY:-}" != yes ]; then
@@ -21,14 +21,14 @@ gui_floor="$build/bench/gui_floor/gui_floor.exe"
 repair="$build/cli/vornak-repair.exe"
 dialog="$build/ui/Vornak.exe"
 for program in "$console_floor" "$gui_floor" "$repair" "$dialog"; do
-  [ -f "$program" ] || { echo "no $program: build the preset first" >&2; exit 1; }
+  [ -f "$program" ] || { echo "no $program: build the windows-bench preset first" >&2; exit 1; }
 done
 work=$(mktemp -d)
 # KEEP_WORK=1 keeps the folder, the server's trace among it, and names it.
 [ -z "${KEEP_WORK:-}" ] || echo "work: $work" >&2
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all
-source "$here/../cmake/wine-programs.sh"
-source "$here/../cmake/wine-processes.sh"
+source "$here/../scripts/wine/wine-programs.sh"
+source "$here/../scripts/wine/wine-processes.sh"
 source "$here/../tests/support/x_windows.sh"
 stop_server() { "${wineserver[@]}" -k 2>/dev/null || true; "${wineserver[@]}" -w 2>/dev/null || true; }
 trap 'kill ${app:-} 2>/dev/null || true; stop_server; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT

@@ -3,13 +3,13 @@
 # template and a message box, straight on the system's API) under Wine:
 # the time from start to the disclaimer on screen, and the resident
 # memory once it is shown, alternating the two programs in one run.
-#   bench/wine_startup_bench.sh build/windows/ui/Vornak.exe \
-#       build/windows/bench/bare_dialog/bare_dialog.exe cmake/wine-run.sh [RUNS]
+#   bench/wine_startup_bench.sh build/windows-bench/ui/Vornak.exe \
+#       build/windows-bench/bench/bare_dialog/bare_dialog.exe scripts/wine/wine-run.sh [RUNS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [ "${VORNAK_ON_OWN_DISPLAY:-}" != yes ]; then
   VORNAK_ON_OWN_DISPLAY=yes exec "$here/../tests/support/with_wine_display.sh" \
-    "$here/../cmake/wine-server.sh" "$0" "$@"
+    "$here/../scripts/wine/wine-server.sh" "$0" "$@"
 fi
 program=$1 bare=$2 wine_run=$3 runs=${4:-15}
 trap 'kill ${app:-} 2>/dev/null || true' EXIT

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cli/console_output.h"
 #include "cli/shell_quote.h"
+#include "cli/standard_streams.h"
 #include "engine/label_scan.h"
 #include "engine/report_line.h"
 

@@ -2,8 +2,7 @@
 
 #include <cerrno>
 
-#include "cli/console_output.h"
-#include "cli/standard_output.h"
+#include "cli/standard_streams.h"
 
 namespace vornak::cli {
 

@@ -11,7 +11,7 @@
 #include "cli/line_output.h"
 #include "cli/logged_repair.h"
 #include "cli/options.h"
-#include "cli/standard_output.h"
+#include "cli/standard_streams.h"
 #include "cli/stop_signals.h"
 #include "cli/undo.h"
 #include "engine/avi_folder.h"

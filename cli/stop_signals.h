@@ -20,4 +20,9 @@ int StopSignal();
 // event (STATUS_CONTROL_C_EXIT).
 int DieOfStopSignal();
 
+// What each system's handler (or, on Windows, the console's control
+// thread) calls: it only notes the signal, for the batch to see between
+// files.
+extern "C" void NoteStopSignal(int signal);
+
 }  // namespace vornak::cli

@@ -14,3 +14,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Each program runs on a bare Windows: no DLL of ours or of MinGW beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# The tests and the build's own steps run the programs under Wine.
+get_filename_component(CMAKE_CROSSCOMPILING_EMULATOR
+                       ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine/wine-run.sh ABSOLUTE)

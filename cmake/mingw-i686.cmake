@@ -1,5 +1,5 @@
 # Cross-compiling for 32-bit Windows with Debian's MinGW-w64. The tests run
-# under 32-bit Wine (cmake/wine-programs.sh), emulated where this machine
+# under 32-bit Wine (scripts/wine/wine-programs.sh), emulated where this machine
 # cannot run 32-bit code.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
@@ -12,4 +12,3 @@ if(NOT VORNAK_MINGW_THREADS)
   set(VORNAK_MINGW_THREADS win32)
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)

@@ -1,6 +1,6 @@
 // Everything the engine needs from the operating system beyond ISO C lives
-// behind these few calls: platform_file_posix.cpp, and on Windows
-// platform_file_windows.cpp (files) and platform_folder_windows.cpp (the
+// behind these few calls: posix/platform_file.cpp, and on Windows
+// windows/platform_file.cpp (files) and windows/platform_folder.cpp (the
 // walk's folders), implement them; platform_file.cpp holds what both share.
 #pragma once
 

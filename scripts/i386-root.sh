@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes ROOT (default build/i386-root): a 32-bit Debian 12 root folder with
 # 32-bit Wine, and qemu-i386 from bookworm-backports beside it as
-# ROOT/.qemu-i386, for cmake/i386-run.sh; both from the Debian archive that
+# ROOT/.qemu-i386, for scripts/wine/i386-run.sh; both from the Debian archive that
 # the machine's own apt sources name. Nothing is installed on the host
 # for it: qemu comes through a private apt configuration, the root is made
 # by mmdebstrap inside a user namespace with a binfmt_misc of its own.
@@ -72,7 +72,7 @@ echo "i386 root: Debian 12 with 32-bit Wine (some minutes)"
 fifo=$(mktemp -u)
 mkfifo "$fifo"
 unshare --user --mount --pid --fork --mount-proc sh -c 'read -r _ <"$0"; exec "$@"' "$fifo" \
-  cmake/i386-binfmt.sh "$apt/qemu-i386" \
+  scripts/wine/i386-binfmt.sh "$apt/qemu-i386" \
   mmdebstrap --quiet --mode=root --arch=i386 --variant=essential \
   --include=wine32 bookworm "$root" "$archive" &
 namespace=$!

@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 
 # Every Wine server and service that a test started has ended with it.
-source cmake/wine-processes.sh
+source scripts/wine/wine-processes.sh
 no_wine_left() {
   local left
   left=$(wine_processes_below "$PWD/build" | xargs -r ps -o pid=,args= -p || true)

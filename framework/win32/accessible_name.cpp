@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/utf16.h"
 #include "framework/win32/com_apartment.h"
+#include "utf16/utf16.h"
 
 namespace fw {
 namespace {

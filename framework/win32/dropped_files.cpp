@@ -2,8 +2,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/utf16.h"
 #include "framework/win_defs.h"
+#include "utf16/utf16.h"
 
 UINT DragQueryFile(HDROP drop, UINT index, char* buffer, UINT size) {
   if (index == 0xFFFFFFFF) return DragQueryFileW(drop, index, nullptr, 0);

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "engine/utf16.h"
 #include "framework/win32/centre.h"
 #include "framework/win32/classic_dialog_result.h"
 #include "framework/win32/com_apartment.h"
 #include "framework/win32/item_file_dialog.h"
 #include "framework/wnd.h"
+#include "utf16/utf16.h"
 
 namespace {
 // The system dialog writes into a buffer that fits any selection, as later

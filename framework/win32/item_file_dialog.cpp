@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/utf16.h"
 #include "framework/win32/centre.h"
 #include "framework/win32/com_apartment.h"
+#include "utf16/utf16.h"
 
 namespace fw {
 namespace {

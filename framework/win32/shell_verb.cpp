@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/utf16.h"
 #include "framework/win32/com_apartment.h"
+#include "utf16/utf16.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <map>
 #include <string>
 
-#include "engine/utf16.h"
 #include "framework/cstring.h"
 #include "framework/string_resource.h"
 #include "framework/win32/com_apartment.h"
 #include "framework/win32/message_box_text.h"
+#include "utf16/utf16.h"
 
 // The program runs as one modal dialog; there is no loop of our own.
 int CWinApp::Run() { return ExitInstance(); }

@@ -1,12 +1,12 @@
 #include "framework/wnd.h"
 
-#include "engine/utf16.h"
 #include "framework/dialog.h"
 #include "framework/menu.h"
 #include "framework/win32/accessible_name.h"
 #include "framework/win32/message_box_text.h"
 #include "framework/win32/wnd_state.h"
 #include "framework/win_app.h"
+#include "utf16/utf16.h"
 
 CWnd::CWnd() = default;
 

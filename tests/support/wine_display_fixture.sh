@@ -8,7 +8,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 state=${VORNAK_WINE_DISPLAY_DIR:?names the folder that holds the display\'s number}
-wine_server=$here/../../cmake/wine-server.sh
+wine_server=$here/../../scripts/wine/wine-server.sh
 stop() {
   "$wine_server" stop
   if [ -f "$state/xvfb.pid" ]; then

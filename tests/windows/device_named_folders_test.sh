@@ -25,7 +25,7 @@ tree="Z:${work//\//\\}\\tree"
 # alone lingers a moment only.
 "${wineserver[@]}" -p </dev/null >/dev/null 2>&1 || true
 "$wine_run" "$program" --version >/dev/null
-source "$(dirname "$0")/../../cmake/wine-processes.sh"
+source "$(dirname "$0")/../../scripts/wine/wine-processes.sh"
 server=$(wine_processes "$WINEPREFIX" 'wineserver*' | head -n 1)
 [ -n "$server" ] || fail "no Wine server runs for $WINEPREFIX"
 strace -f -e trace=openat,open -o "$work/opens" -p "$server" 2>"$work/strace.err" &

@@ -102,7 +102,7 @@ clip "$work/selection/two.avi"
 clip "$work/selection/Tape 2/three.avi"
 # This prefix's Vornak.exe processes, sorted as comm wants them: another
 # checkout's tests may run theirs at the same time.
-source "$(dirname "$0")/../../cmake/wine-processes.sh"
+source "$(dirname "$0")/../../scripts/wine/wine-processes.sh"
 vornaks() { wine_processes "$prefix" Vornak.exe | sort; }
 before=$(vornaks)
 "$wine_run" "$verb_client" 'SystemFileAssociations\.avi\shell\Vornak.Repair' \

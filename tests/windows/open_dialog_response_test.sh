@@ -51,7 +51,7 @@ try_dialog() {
   wait "$app" 2>/dev/null || true
   app=""
   # Whatever is left of the program in the prefix goes with it.
-  "$(dirname "$0")/../../cmake/wine-server.sh" stop
+  "$(dirname "$0")/../../scripts/wine/wine-server.sh" stop
 }
 
 "$wine_run" "$plain" </dev/null >/dev/null 2>&1 &

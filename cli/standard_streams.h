@@ -1,8 +1,13 @@
 // Standard output and standard error as scripts rely on them: the same
 // bytes on every system, and a failure to write either never passed over.
+// On a Windows console, names show as they are: the program prints them in
+// its code page (UTF-8, by its manifest), while a console shows bytes in an
+// output code page of its own, so there they are handed over as UTF-16.
+// Output redirected to a file or a pipe keeps its bytes.
 #pragma once
 
 #include <cstdio>
+#include <string_view>
 
 namespace vornak::cli {
 
@@ -22,5 +27,9 @@ bool CloseStandardStreams(int output_error);
 // pipe whose reader has gone reads EPIPE ("Broken pipe"), which the runtime
 // leaves as EINVAL.
 int LastWriteError();
+
+// Writes `text` to `stream` if that is a Windows console, and says whether
+// it was; false elsewhere, and the caller writes the bytes as ever.
+bool WriteToConsole(std::FILE* stream, std::string_view text);
 
 }  // namespace vornak::cli

@@ -1,4 +1,4 @@
-#include "engine/windows_errors.h"
+#include "engine/windows/errors.h"
 
 #include <cerrno>
 

@@ -1,8 +1,8 @@
+#include "cli/standard_streams.h"
+
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "cli/standard_output.h"
 
 namespace vornak::cli {
 
@@ -12,5 +12,8 @@ bool PrepareStandardStreams() {
 }
 
 int LastWriteError() { return errno != 0 ? errno : EIO; }
+
+// A POSIX terminal takes the bytes as they are.
+bool WriteToConsole(std::FILE*, std::string_view) { return false; }
 
 }  // namespace vornak::cli

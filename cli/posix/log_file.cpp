@@ -1,3 +1,5 @@
+#include "cli/log_file.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -7,8 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/log_file.h"
-#include "engine/posix_descriptor.h"
+#include "engine/posix/descriptor.h"
 
 namespace vornak::cli {
 

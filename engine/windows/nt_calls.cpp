@@ -1,9 +1,9 @@
-#include "engine/nt_calls.h"
+#include "engine/windows/nt_calls.h"
 
 #include <cerrno>
 
-#include "engine/utf16.h"
-#include "engine/windows_errors.h"
+#include "engine/windows/errors.h"
+#include "utf16/utf16.h"
 
 namespace vornak {
 

@@ -1,4 +1,4 @@
-#include "engine/windows_device_names.h"
+#include "engine/windows/device_names.h"
 
 #include <string_view>
 

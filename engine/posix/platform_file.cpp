@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/platform_file.h"
-#include "engine/posix_descriptor.h"
+#include "engine/posix/descriptor.h"
 
 namespace vornak {
 

@@ -1,7 +1,7 @@
 # Sourced: which processes run in a Wine prefix, told by the WINEPREFIX in
-# their environment, resolved, so `build/x` and `cmake/../build/x` are one
-# prefix. Processes of other prefixes (another checkout's tests) are never
-# named.
+# their environment, resolved, so `build/x` and `scripts/wine/../../build/x`
+# are one prefix. Processes of other prefixes (another checkout's tests) are
+# never named.
 #   wine_processes PREFIX [NAME]   the ids of PREFIX's processes (those whose
 #                                  name matches the pattern NAME: wineserver*)
 #   wine_processes_below FOLDER    the ids of the processes of every prefix

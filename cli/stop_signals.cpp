@@ -1,9 +1,6 @@
-#include "cli/stop_flag.h"
+#include "cli/stop_signals.h"
 
 #include <atomic>
-#include <csignal>
-
-#include "cli/stop_signals.h"
 
 namespace vornak::cli {
 

@@ -2,8 +2,7 @@
 // bytes the Linux side carries) and uses the wide (W) calls at every
 // boundary, so no name passes through a legacy ANSI code page, where a
 // character it lacks becomes '?' or a look-alike ("Tape α.avi" read as
-// "Tape a.avi", another file). Windows only; header-only, so the framework
-// uses it without linking the engine.
+// "Tape a.avi", another file). Windows only.
 #pragma once
 
 #include <windows.h>

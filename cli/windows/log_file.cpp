@@ -1,12 +1,13 @@
+#include "cli/log_file.h"
+
 #include <windows.h>
 
 #include <cstring>
 
-#include "cli/log_file.h"
-#include "engine/utf16.h"
-#include "engine/windows_device_names.h"
-#include "engine/windows_errors.h"
-#include "engine/windows_handles.h"
+#include "engine/windows/device_names.h"
+#include "engine/windows/errors.h"
+#include "engine/windows/handles.h"
+#include "utf16/utf16.h"
 
 namespace vornak::cli {
 
@@ -72,7 +73,8 @@ std::string LogFile::Open(const std::string& path, std::string_view start) {
 }
 
 int LogFile::Append(std::string_view record) {
-  const std::string line = (handle_->torn ? "\n" : "") + std::string(record);
+  std::string line(handle_->torn ? "\n" : "");
+  line += record;
   DWORD written = 0;
   if (!WriteFile(handle_->file.get(), line.data(), static_cast<DWORD>(line.size()), &written,
                  nullptr)) {

@@ -1,12 +1,13 @@
+#include "cli/wildcards.h"
+
 #include <windows.h>
 
 #include <algorithm>
 #include <memory>
 #include <string_view>
 
-#include "cli/wildcards.h"
 #include "engine/path_rules.h"
-#include "engine/utf16.h"
+#include "utf16/utf16.h"
 
 namespace vornak::cli {
 

@@ -1,9 +1,9 @@
+#include "cli/shell_quote.h"
+
 #include <langinfo.h>
 
 #include <clocale>
 #include <cstring>
-
-#include "cli/shell_quote.h"
 
 namespace vornak::cli {
 

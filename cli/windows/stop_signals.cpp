@@ -1,9 +1,8 @@
+#include "cli/stop_signals.h"
+
 #include <windows.h>
 
 #include <csignal>
-
-#include "cli/stop_flag.h"
-#include "cli/stop_signals.h"
 
 namespace vornak::cli {
 

@@ -1,5 +1,7 @@
 // The engine's files on Windows: opened by the user's path or through the
 // folder a walk holds, then read and written through the handle.
+#include "engine/platform_file.h"
+
 #include <windows.h>
 
 #include <cerrno>
@@ -7,12 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/nt_calls.h"
-#include "engine/platform_file.h"
-#include "engine/utf16.h"
-#include "engine/windows_device_names.h"
-#include "engine/windows_errors.h"
-#include "engine/windows_handles.h"
+#include "engine/windows/device_names.h"
+#include "engine/windows/errors.h"
+#include "engine/windows/handles.h"
+#include "engine/windows/nt_calls.h"
+#include "utf16/utf16.h"
 
 namespace vornak {
 

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/nt_calls.h"
 #include "engine/platform_file.h"
-#include "engine/utf16.h"
-#include "engine/windows_errors.h"
-#include "engine/windows_handles.h"
+#include "engine/windows/errors.h"
+#include "engine/windows/handles.h"
+#include "engine/windows/nt_calls.h"
+#include "utf16/utf16.h"
 
 namespace vornak {
 

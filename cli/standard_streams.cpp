@@ -1,4 +1,4 @@
-#include "cli/standard_output.h"
+#include "cli/standard_streams.h"
 
 #include <cerrno>
 #include <cstring>
