@@ -44,10 +44,6 @@ class LogFile {
   std::unique_ptr<Handle> handle_;
 };
 
-// The identity of the file `path` names (links followed), if it can be
-// looked at, without opening it for anything.
-bool IdentityOfPath(const std::string& path, FileIdentity& identity);
-
 // Whether a file's first bytes can be the start of a log beginning with
 // `start`: they begin with it, or are cut short inside it.
 inline bool BeginsAsLog(std::string_view head, std::string_view start) {

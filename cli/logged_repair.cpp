@@ -4,6 +4,7 @@
 
 #include "cli/change_log.h"
 #include "engine/avi_folder.h"
+#include "engine/named_files.h"
 
 namespace vornak::cli {
 
@@ -16,15 +17,7 @@ bool LogInAWalkedFolder(const Options& options, const std::string& log) {
   const std::string absolute = AbsolutePath(log);
   if (!options.recursive || !HasAviExtension(absolute.substr(NameStart(absolute)))) return false;
   for (const std::string& argument : options.files) {
-    FileIdentity walked;
-    if (!IsFolder(argument.c_str()) || !IdentityOfPath(argument, walked)) continue;
-    for (std::string folder = ParentPath(absolute); !folder.empty();) {
-      FileIdentity above;
-      if (IdentityOfPath(folder, above) && above == walked) return true;
-      const std::string parent = ParentPath(folder);
-      if (parent == folder) break;
-      folder = parent;
-    }
+    if (FolderHolds(argument, absolute)) return true;
   }
   return false;
 }

@@ -14,9 +14,9 @@
 #include "cli/standard_streams.h"
 #include "cli/stop_signals.h"
 #include "cli/undo.h"
-#include "engine/avi_folder.h"
 #include "engine/dry_run.h"
 #include "engine/file_repair.h"
+#include "engine/named_files.h"
 
 namespace {
 
@@ -36,42 +36,26 @@ bool RepairAll(const cli::Options& options, cli::LineOutput& out, cli::FileRepor
   }
   DryRun dry_run;
   bool all_handled = true;
-  const auto handle = [&](const OpenedFile& opened, const std::string& path) {
-    all_handled &= report.Outcome(path, options.check ? dry_run.Check(opened)
-                                        : logging     ? log.Repair(opened, path, repair)
-                                                      : RepairOpenedFile(opened, repair));
+  NamedFilesVisitor visitor;
+  visitor.file = [&](const NamedFile& file) {
+    const OpenedFile opened = file.Open();
+    all_handled &= report.Outcome(file.path, options.check ? dry_run.Check(opened)
+                                             : logging     ? log.Repair(opened, file.path, repair)
+                                                           : RepairOpenedFile(opened, repair));
+  };
+  visitor.problem = [&](const WalkProblem& problem) {
+    report.Problem(problem);
+    all_handled = false;
   };
   // A stop signal waits for the file in hand, never cuts it in half; with
   // no way left to report, or to log, the run stops too.
-  const auto stopped = [&] { return cli::StopSignal() != 0 || out.failed() || log.failed(); };
+  visitor.stop = [&] { return cli::StopSignal() != 0 || out.failed() || log.failed(); };
   for (const std::string& argument : options.files) {
-    if (stopped()) break;
-    if (!options.recursive || !IsFolder(argument.c_str())) {
-      handle(OpenRegularFile(argument.c_str()), argument);
-      continue;
+    if (visitor.stop()) break;
+    if (VisitNamedFiles(argument, options.recursive, visitor) ==
+        NamedFilesEnd::kFolderWithoutFiles) {
+      report.NoAviFileIn(argument);
     }
-    const OpenedFolder root = OpenFolder(argument.c_str());
-    if (root.folder == nullptr) {
-      report.Problem({argument, root.error});
-      all_handled = false;
-      continue;
-    }
-    // Each file is repaired as the walk meets it, opened through the folder
-    // that holds it, so a link put into the tree meanwhile cannot lead the
-    // repair out of it.
-    AviWalkVisitor visitor;
-    bool met_a_file = false;
-    visitor.file = [&](const PlatformFolder& holder, const std::string& name,
-                       const std::string& relative) {
-      met_a_file = true;
-      handle(OpenRegularFileIn(holder, name), JoinPath(argument, relative));
-    };
-    visitor.problem = [&](const std::string& relative, int error) {
-      report.Problem({relative.empty() ? argument : JoinPath(argument, relative), error});
-      all_handled = false;
-    };
-    visitor.stop = stopped;
-    if (WalkAviFiles(*root.folder, visitor) && !met_a_file) report.NoAviFileIn(argument);
   }
   return all_handled;
 }

@@ -1,6 +1,8 @@
 #include "engine/avi_folder.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace vornak {
 
@@ -127,36 +129,12 @@ bool WalkAviFiles(const PlatformFolder& root, const AviWalkVisitor& visitor) {
   return Walk(root, visitor).Run();
 }
 
-std::string AviFolder::PathOf(const std::string& relative) const {
-  return relative.empty() ? folder : JoinPath(folder, relative);
-}
-
 bool HasAviExtension(const std::string& name) {
   constexpr char kExtension[] = ".avi";
   constexpr std::size_t kLength = sizeof kExtension - 1;
   if (name.size() < kLength) return false;
   return std::equal(name.end() - kLength, name.end(), kExtension,
                     [](char a, char b) { return AsciiLower(a) == b; });
-}
-
-AviFolder ListAviFiles(const std::string& folder) {
-  AviFolder listing;
-  listing.folder = folder;
-  OpenedFolder root = OpenFolder(folder.c_str());
-  if (root.folder == nullptr) {
-    listing.problems.push_back({folder, root.error});
-    return listing;
-  }
-  listing.root = std::move(root.folder);
-  AviWalkVisitor collect;
-  collect.file = [&](const PlatformFolder&, const std::string&, const std::string& relative) {
-    listing.files.push_back(relative);
-  };
-  collect.problem = [&](const std::string& relative, int error) {
-    listing.problems.push_back({listing.PathOf(relative), error});
-  };
-  WalkAviFiles(*listing.root, collect);
-  return listing;
 }
 
 }  // namespace vornak

@@ -7,9 +7,7 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/platform_file.h"
 
@@ -37,25 +35,6 @@ struct AviWalkVisitor {
 // Walks the folder below `root`, in the order of its sorted relative
 // paths. Returns false when `stop` ended it.
 bool WalkAviFiles(const PlatformFolder& root, const AviWalkVisitor& visitor);
-
-struct AviFolder {
-  // The folder itself, held open: a listed file is opened through it with
-  // OpenRegularFileBelow, never again by its whole path. Null when the
-  // folder could not be opened.
-  std::unique_ptr<PlatformFolder> root;
-  std::vector<std::string> files;  // relative to the folder, sorted
-  // Every entry the walk could not look at; the rest is listed.
-  std::vector<WalkProblem> problems;
-
-  // The path a listed file has from where the folder was named.
-  std::string PathOf(const std::string& relative) const;
-
-  std::string folder;
-};
-
-// The whole list at once, for a queue that shows every file before the
-// repair starts.
-AviFolder ListAviFiles(const std::string& folder);
 
 // True when the name ends in ".avi", in any case.
 bool HasAviExtension(const std::string& name);

@@ -1,5 +1,6 @@
 // The label patcher: one bounded scan-and-rewrite step over an open C
-// stream, for callers that hold one.
+// stream. No program calls it: it is the reference form of the scan, the
+// classic step that the tests hold the positional repair to.
 #pragma once
 
 #include <cstdio>

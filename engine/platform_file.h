@@ -115,6 +115,10 @@ struct FolderListing {
 // code page as every other call here.
 bool IsFolder(const char* path);
 
+// The identity of the file or folder `path` names (links followed), if it
+// can be looked at, without opening it for anything.
+bool IdentityOfPath(const std::string& path, FileIdentity& identity);
+
 // The folder a user named (a symbolic link to it is followed).
 OpenedFolder OpenFolder(const char* path);
 // A folder inside `parent`, never through a symbolic link or junction.

@@ -1,10 +1,12 @@
 #include "ui/repair_dialog.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <optional>
 
 #include "build_settings.h"
-#include "engine/avi_folder.h"
 #include "engine/file_repair.h"
+#include "engine/named_files.h"
 #include "engine/platform_file.h"
 #include "engine/repair_batch.h"
 #include "engine/report_line.h"
@@ -151,26 +153,23 @@ void CRepairDialog::OnDropFiles(HDROP hDropInfo) {
 }
 
 void CRepairDialog::AddToFileQueue(const CString& named) {
-  // The queue holds full paths, as the file dialog gives them.
-  const std::string path = vornak::AbsolutePath(named.str());
-  if (!vornak::IsFolder(path.c_str())) {
-    m_walkedFiles.Forget(path);
-    m_fileList.AddString(path.c_str());
-    return;
-  }
-  // The same files that "vornak-repair -r" would repair; a folder that
+  // The queue holds full paths, as the file dialog gives them. A folder
+  // adds the same files that "vornak-repair -r" would repair; one that
   // cannot be read adds what could be listed, quietly.
-  const vornak::OpenedFolder root = vornak::OpenFolder(path.c_str());
-  if (root.folder == nullptr) return;
-  BusyLists busy{&m_fileList};
-  vornak::AviWalkVisitor queue;
-  queue.file = [&](const vornak::PlatformFolder&, const std::string&, const std::string& relative) {
-    const std::string file = vornak::JoinPath(path, relative);
-    m_walkedFiles.Remember(file, *root.folder, path, relative);
-    m_fileList.AddString(file.c_str());
-    busy.Step();
+  const std::string path = vornak::AbsolutePath(named.str());
+  std::optional<BusyLists> busy;
+  vornak::NamedFilesVisitor queue;
+  queue.folder = [&] { busy.emplace(std::initializer_list<CListBox*>{&m_fileList}); };
+  queue.file = [&](const vornak::NamedFile& file) {
+    if (file.root == nullptr) {
+      m_walkedFiles.Forget(file.path);
+    } else {
+      m_walkedFiles.Remember(file.path, *file.root, path, file.relative);
+    }
+    m_fileList.AddString(file.path.c_str());
+    if (busy) busy->Step();
   };
-  vornak::WalkAviFiles(*root.folder, queue);
+  vornak::VisitNamedFiles(path, true, queue);
 }
 
 void CRepairDialog::OnOK() {

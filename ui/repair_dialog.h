@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "engine/walked_files.h"
 #include "framework/framework.h"
 #include "resource.h"
-#include "ui/walked_files.h"
 
 class CRepairDialog : public CDialog {
  public:
@@ -48,6 +48,6 @@ class CRepairDialog : public CDialog {
   CListBox m_progressList;
   CListBox m_fileList;
   HICON m_hIcon;
-  int m_newestReportRow = -1;  // during a batch, the row of the line added last
-  WalkedFiles m_walkedFiles;   // the queued files that came through a folder's walk
+  int m_newestReportRow = -1;         // during a batch, the row of the line added last
+  vornak::WalkedFiles m_walkedFiles;  // the queued files that came through a folder's walk
 };

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/posix/descriptor.h"
+#include "engine/posix/identity.h"
 
 namespace vornak::cli {
 
@@ -22,10 +23,6 @@ std::string KindOf(mode_t mode) {
          : S_ISBLK(mode)  ? "a block device"
          : S_ISSOCK(mode) ? "a socket"
                           : "not a regular file";
-}
-
-FileIdentity IdentityOf(const struct stat& info) {
-  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
 // The file held by `look` (an O_PATH descriptor) opened with `flags`:
@@ -122,13 +119,6 @@ int LogFile::Append(std::string_view record) {
 }
 
 int LogFile::Sync() { return ::fdatasync(handle_->fd.get()) == 0 ? 0 : errno; }
-
-bool IdentityOfPath(const std::string& path, FileIdentity& identity) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return false;
-  identity = IdentityOf(info);
-  return true;
-}
 
 std::string ReadWholeLog(const std::string& path, std::string& text,
                          const std::function<bool()>& stopped) {

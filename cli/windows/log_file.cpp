@@ -15,12 +15,6 @@ namespace {
 
 std::string ReasonOf(DWORD error) { return std::strerror(ErrnoOf(error)); }
 
-// A name Windows would open as a device, a pipe or a volume: refused by
-// name, so no device is opened and no pipe's server sees a client.
-bool NamesNoFile(const std::string& path) {
-  return NamesADevice(path) || InDeviceNamespace(path) || NamesAServerPipe(path);
-}
-
 }  // namespace
 
 IdentityNames SystemIdentityNames() { return {"volume_serial", "file_id"}; }
@@ -86,20 +80,6 @@ int LogFile::Append(std::string_view record) {
 }
 
 int LogFile::Sync() { return FlushFileBuffers(handle_->file.get()) ? 0 : ErrnoOf(GetLastError()); }
-
-bool IdentityOfPath(const std::string& path, FileIdentity& identity) {
-  if (NamesNoFile(path)) return false;
-  // No access asked: nothing is read, and a file in use by anyone is seen.
-  const HANDLE file =
-      CreateFileW(Utf16(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  const UniqueHandle held(file);
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(file, &info)) return false;
-  identity = IdentityOf(info);
-  return true;
-}
 
 std::string ReadWholeLog(const std::string& path, std::string& text,
                          const std::function<bool()>& stopped) {

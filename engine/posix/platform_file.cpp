@@ -19,16 +19,13 @@
 
 #include "engine/platform_file.h"
 #include "engine/posix/descriptor.h"
+#include "engine/posix/identity.h"
 
 namespace vornak {
 
 static_assert(sizeof(off_t) >= 8, "build with _FILE_OFFSET_BITS=64");
 
 namespace {
-
-FileIdentity IdentityOf(const struct stat& info) {
-  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-}
 
 // A file handle (name_to_handle_at's struct file_handle), kept only where
 // /proc is missing: open_by_handle_at opens that very inode again, however
@@ -430,5 +427,12 @@ int SeekStream(std::FILE* stream, std::int64_t offset, int origin) {
 }
 
 std::int64_t TellStream(std::FILE* stream) { return ::ftello(stream); }
+
+bool IdentityOfPath(const std::string& path, FileIdentity& identity) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;
+  identity = IdentityOf(info);
+  return true;
+}
 
 }  // namespace vornak

@@ -20,4 +20,9 @@ bool InDeviceNamespace(const std::string& path);
 // also spelt \\?\UNC\server\pipe\...): an open would connect to it.
 bool NamesAServerPipe(const std::string& path);
 
+// Any of the three: a name refused before any open.
+inline bool NamesNoFile(const std::string& path) {
+  return NamesADevice(path) || InDeviceNamespace(path) || NamesAServerPipe(path);
+}
+
 }  // namespace vornak

@@ -95,7 +95,7 @@ bool FileIndexOf(HANDLE file, std::int64_t& index) {
 OpenedFile OpenRegularFile(const char* path) {
   OpenedFile result;
   // Devices and pipes are refused by name, before anything is opened.
-  if (NamesADevice(path) || InDeviceNamespace(path) || NamesAServerPipe(path)) {
+  if (NamesNoFile(path)) {
     result.failure = OpenFailure::kNotRegular;
     return result;
   }
@@ -272,5 +272,19 @@ int SeekStream(std::FILE* stream, std::int64_t offset, int origin) {
 }
 
 std::int64_t TellStream(std::FILE* stream) { return _ftelli64(stream); }
+
+bool IdentityOfPath(const std::string& path, FileIdentity& identity) {
+  if (NamesNoFile(path)) return false;
+  // No access asked: nothing is read, and a file in use by anyone is seen.
+  const HANDLE file =
+      CreateFileW(Utf16(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const UniqueHandle held(file);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file, &info)) return false;
+  identity = IdentityOf(info);
+  return true;
+}
 
 }  // namespace vornak

@@ -11,15 +11,17 @@
 #include <new>
 #include <string>
 
-#include "engine/avi_folder.h"
 #include "engine/file_repair.h"
+#include "support/avi_listing.h"
 #include "support/label_fixture.h"
 #include "support/temp_dir.h"
 
 namespace vornak {
 namespace {
 
+using testing::AviFolder;
 using testing::LabelImage;
+using testing::ListAviFiles;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;

@@ -1,0 +1,59 @@
+#include "engine/named_files.h"
+
+#include "engine/path_rules.h"
+
+namespace vornak {
+
+OpenedFile NamedFile::Open() const {
+  return holder == nullptr ? OpenRegularFile(path.c_str()) : OpenRegularFileIn(*holder, name);
+}
+
+NamedFilesEnd VisitNamedFiles(const std::string& name, bool walk_folders,
+                              const NamedFilesVisitor& visitor) {
+  if (!walk_folders || !IsFolder(name.c_str())) {
+    NamedFile file;
+    file.path = name;
+    visitor.file(file);
+    return NamedFilesEnd::kDone;
+  }
+  const OpenedFolder root = OpenFolder(name.c_str());
+  if (root.folder == nullptr) {
+    if (visitor.problem) visitor.problem({name, root.error});
+    return NamedFilesEnd::kDone;
+  }
+  if (visitor.folder) visitor.folder();
+  AviWalkVisitor walk;
+  bool met_a_file = false;
+  walk.file = [&](const PlatformFolder& holder, const std::string& entry,
+                  const std::string& relative) {
+    met_a_file = true;
+    visitor.file(NamedFile{.path = JoinPath(name, relative),
+                           .root = root.folder.get(),
+                           .holder = &holder,
+                           .relative = relative,
+                           .name = entry});
+  };
+  if (visitor.problem) {
+    walk.problem = [&](const std::string& relative, int error) {
+      visitor.problem({relative.empty() ? name : JoinPath(name, relative), error});
+    };
+  }
+  walk.stop = visitor.stop;
+  if (!WalkAviFiles(*root.folder, walk)) return NamedFilesEnd::kStopped;
+  return met_a_file ? NamedFilesEnd::kDone : NamedFilesEnd::kFolderWithoutFiles;
+}
+
+bool FolderHolds(const std::string& name, const std::string& path) {
+  FileIdentity folder;
+  if (!IsFolder(name.c_str()) || !IdentityOfPath(name, folder)) return false;
+  for (std::string above = ParentPath(path); !above.empty();) {
+    FileIdentity identity;
+    if (IdentityOfPath(above, identity) && identity == folder) return true;
+    const std::string parent = ParentPath(above);
+    if (parent == above) break;
+    above = parent;
+  }
+  return false;
+}
+
+}  // namespace vornak

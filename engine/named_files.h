@@ -1,0 +1,62 @@
+// From what a user names to the files to repair, for every front end: a
+// file stands for itself; a folder, when folders are walked (`-r`, and
+// every folder given to the dialog), for the AVI files below it, each
+// reached as the walk reached it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/avi_folder.h"
+#include "engine/platform_file.h"
+
+namespace vornak {
+
+// A file as a name led to it. Valid only while it is handed on: the walk's
+// folders are held open for that long.
+struct NamedFile {
+  std::string path;  // the name given, or the folder's joined with `relative`
+  // For a file the walk of a named folder met: that folder and the file's
+  // place below it, and the folder that holds it. Null for a file named by
+  // itself.
+  const PlatformFolder* root = nullptr;
+  const PlatformFolder* holder = nullptr;
+  std::string relative;
+  std::string name;  // its name in `holder`
+
+  // Opens it as it was reached: a named file by its name, links and all
+  // (the user named it); a walked one through the folder that holds it,
+  // so no link put into the tree meanwhile leads out of it.
+  OpenedFile Open() const;
+};
+
+struct NamedFilesVisitor {
+  // Once a named folder is open, before its walk (a long one, perhaps).
+  std::function<void()> folder;
+  std::function<void(const NamedFile& file)> file;
+  // A folder that could not be opened or an entry of it that could not be
+  // looked at, by its path from the name given; errno, or 0 when the
+  // folder changed while it was walked.
+  std::function<void(const WalkProblem& problem)> problem;
+  // Asked before each entry of a walk; true ends it.
+  std::function<bool()> stop;
+};
+
+enum class NamedFilesEnd {
+  kDone,
+  kStopped,             // `stop` ended a walk
+  kFolderWithoutFiles,  // a folder walked to its end met no AVI file
+};
+
+// Hands on, in order, the files that `name` stands for. Without
+// `walk_folders` every name is handed on as a file, so a folder is
+// refused as one.
+NamedFilesEnd VisitNamedFiles(const std::string& name, bool walk_folders,
+                              const NamedFilesVisitor& visitor);
+
+// Whether `path` lies somewhere below the folder `name`, told by the
+// folders' identities, so any spelling of either counts; false when `name`
+// is no folder. Costs a lookup per folder above `path`.
+bool FolderHolds(const std::string& name, const std::string& path);
+
+}  // namespace vornak
