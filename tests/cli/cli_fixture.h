@@ -37,4 +37,14 @@ class CliTest : public ::testing::Test {
   std::string two_, one_, none_;
 };
 
+// A suite per promise, each over the same captures.
+class RepairTest : public CliTest {};
+class CheckTest : public CliTest {};
+class OptionsTest : public CliTest {};
+class NamesTest : public CliTest {};
+class RecursiveTest : public CliTest {};
+class OutputTest : public CliTest {};
+class StopTest : public CliTest {};
+class FileAccessTest : public CliTest {};
+
 }  // namespace vornak::testing

@@ -24,6 +24,8 @@ TEST(ReportLine, SaysWhatHappenedToTheFile) {
       {{RepairStatus::kNotRegularFile, 0, 0}, std::nullopt},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "status " << static_cast<int>(c.outcome.status)
+                                      << ", labels " << c.outcome.labels_rewritten);
     EXPECT_EQ(ReportLine(c.outcome, "/clips/a b.avi"), c.line);
   }
 }

@@ -36,6 +36,7 @@ TEST(FileDialog, WalksTheSelectionAsDirectoryAndNames) {
       {{"/a/x/b.avi", "/a/y/c.avi"}, {"/a/x/b.avi", "/a/y/c.avi"}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.chosen));
     ScriptedDesktop desktop;
     desktop.file_answers.push_back(c.chosen);
     CFileDialog dialog(TRUE, "avi", nullptr, OFN_ALLOWMULTISELECT, "AVI files|*.AVI||");

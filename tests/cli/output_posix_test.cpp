@@ -1,6 +1,11 @@
-// What vornak-repair writes on Linux: whole lines per write, a dry run's
-// own words, and standard output closed and checked at exit.
+// Standard output on POSIX systems: whole lines per write, a failed
+// write or close a failure, and the order of events in one combined log.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
 
 #include "cli/cli_fixture.h"
 #include "cli/strace_run.h"
@@ -18,7 +23,7 @@ std::vector<std::size_t> OutputWrites(const std::vector<std::string>& args) {
   return sizes;
 }
 
-TEST_F(CliTest, NoWriteCutsALineSoProcessesSharingALogKeepThemWhole) {
+TEST_F(OutputTest, NoWriteCutsALineSoProcessesSharingALogKeepThemWhole) {
   VORNAK_REQUIRE_STRACE();
   // About 30 KB of report lines, of uneven lengths.
   std::vector<std::string> files;
@@ -42,27 +47,7 @@ TEST_F(CliTest, NoWriteCutsALineSoProcessesSharingALogKeepThemWhole) {
   EXPECT_LE(writes.size(), expected.size() / 4096 * 2 + 2) << "few writes";
 }
 
-TEST_F(CliTest, ADryRunSpeaksOfWhatItFoundNotOfWhatItWrote) {
-  VORNAK_REQUIRE_STRACE();
-  // A chain of labels past the first read: the read that follows it fails.
-  std::vector<Planted> labels;
-  for (std::size_t at = 1000; at <= 6000; at += 1000) labels.push_back({at, "DVSD"});
-  const std::string chain = dir_.File("chain.avi");
-  WriteBytes(chain, LabelImage(9000, labels));
-  // The last read a run makes is the file's second.
-  const int reads = CallsMade("pread64", {chain});
-  ASSERT_GT(reads, 1);
-  const std::string fault = "pread64:error=EIO:when=" + std::to_string(reads);
-  const ProgramResult check = RepairWithFault(fault, {"--check", chain});
-  EXPECT_EQ(check.exit_status, 1);
-  EXPECT_EQ(check.err, "vornak-repair: " + chain +
-                           ": read error: Input/output error after 4 DVSD->dvsd found\n");
-  const ProgramResult repair = RepairWithFault(fault, {chain});
-  EXPECT_EQ(repair.err, "vornak-repair: " + chain +
-                            ": read error: Input/output error after 4 DVSD->dvsd written\n");
-}
-
-TEST_F(CliTest, StandardOutputIsClosedAndAFailedCloseIsAFailure) {
+TEST_F(OutputTest, StandardOutputIsClosedAndAFailedCloseIsAFailure) {
   VORNAK_REQUIRE_STRACE();
   // Some file systems (NFS, FUSE) report a failed write only at the close.
   const int close = CallNumber(Trace("close", {one_}), "close", "close(1)");
@@ -73,6 +58,24 @@ TEST_F(CliTest, StandardOutputIsClosedAndAFailedCloseIsAFailure) {
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.out, Updated(1, one_));
   EXPECT_EQ(run.err, "vornak-repair: write error: Input/output error\n");
+}
+
+TEST_F(OutputTest, OutputThatCannotBeWrittenIsAFailure) {
+  std::vector<std::string> args = {VORNAK_REPAIR, one_};
+  const ProgramResult run = RunProgram(args, "", "/dev/full");
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err, "vornak-repair: write error: No space left on device\n");
+}
+
+TEST_F(OutputTest, ACombinedLogKeepsTheOrderOfEvents) {
+  const std::string missing = dir_.File("missing.avi");
+  const std::string log = dir_.File("log");
+  const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int status = WaitForExit(SpawnProgram({VORNAK_REPAIR, one_, missing, two_}, fd, fd));
+  ::close(fd);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(ReadBytes(log), Updated(1, one_) + "vornak-repair: " + missing +
+                                ": No such file or directory\n" + Updated(2, two_));
 }
 
 }  // namespace

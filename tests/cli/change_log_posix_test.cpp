@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LogPosixTest : public CliTest {
+class ChangeLogPosixTest : public CliTest {
  protected:
   TempDir logs_;
   std::string log_ = logs_.File("changes.jsonl");
@@ -33,7 +33,7 @@ class LogPosixTest : public CliTest {
 
 // A name that is no UTF-8 is logged as its bytes in hex, and found again
 // by exactly those bytes; -p keeps the date through the undo.
-TEST_F(LogPosixTest, ANameThatIsNoUtf8GoesThereAndBack) {
+TEST_F(ChangeLogPosixTest, ANameThatIsNoUtf8GoesThereAndBack) {
   const std::string odd = dir_.File("tape-\xff\xfe.avi"),
                     sibling = dir_.File("tape-\xef\xbf\xbd.avi");
   const std::string image = LabelImage(600, {{112, "DVSD"}});
@@ -58,7 +58,7 @@ TEST_F(LogPosixTest, ANameThatIsNoUtf8GoesThereAndBack) {
 
 // A file that may not be written is named with the reason, in the dry run
 // as in the undo, and is left as it is.
-TEST_F(LogPosixTest, AReadOnlyFileIsNamedAndLeftAsItIs) {
+TEST_F(ChangeLogPosixTest, AReadOnlyFileIsNamedAndLeftAsItIs) {
   ASSERT_EQ(Repair({"--log", log_, two_}).exit_status, 0);
   const std::string repaired = ReadBytes(two_);
   ReadOnlyFile locked(two_);
@@ -77,7 +77,7 @@ TEST_F(LogPosixTest, AReadOnlyFileIsNamedAndLeftAsItIs) {
 // A record that cannot be written leaves its file untouched and stops the
 // run; a run killed before or after its record leaves the file as before,
 // and the undo finds nothing to do.
-TEST_F(LogPosixTest, AFileIsNeverChangedBeforeItsRecordIsWritten) {
+TEST_F(ChangeLogPosixTest, AFileIsNeverChangedBeforeItsRecordIsWritten) {
   VORNAK_REQUIRE_STRACE();
   const std::string two = ReadBytes(two_), one = ReadBytes(one_);
   // Which write is the record's, counted on copies: a sanitizer's runtime
@@ -126,7 +126,7 @@ TEST_F(LogPosixTest, AFileIsNeverChangedBeforeItsRecordIsWritten) {
 // Long chains of labels, stopped half-way: a repair killed at its 1,500th
 // label is put back whole by the undo, and an undo killed at its 1,500th is
 // finished by running it again.
-TEST_F(LogPosixTest, EveryStoppedRunIsFinishedByRunningTheUndo) {
+TEST_F(ChangeLogPosixTest, EveryStoppedRunIsFinishedByRunningTheUndo) {
   VORNAK_REQUIRE_STRACE();
   std::vector<Planted> labels;
   for (std::size_t offset = 100; labels.size() < 3000; offset += 1000) {
@@ -164,7 +164,7 @@ TEST_F(LogPosixTest, EveryStoppedRunIsFinishedByRunningTheUndo) {
 // and leaves the file untouched; the next run ends the torn line before
 // its record, and the undo puts back every intact record and names the
 // torn one.
-TEST_F(LogPosixTest, ATornRecordSpoilsOnlyItself) {
+TEST_F(ChangeLogPosixTest, ATornRecordSpoilsOnlyItself) {
   const std::string two = ReadBytes(two_), one = ReadBytes(one_);
   ASSERT_EQ(Repair({"--log", log_, none_, two_}).exit_status, 0);
   const std::string third = dir_.File("d-three.avi");
@@ -195,7 +195,7 @@ TEST_F(LogPosixTest, ATornRecordSpoilsOnlyItself) {
 
 // Only a regular file is a log: a device, a FIFO or a folder is refused
 // at once, before any file is touched, and no open waits for a peer.
-TEST_F(LogPosixTest, ALogThatIsNoRegularFileIsRefused) {
+TEST_F(ChangeLogPosixTest, ALogThatIsNoRegularFileIsRefused) {
   const std::string fifo = logs_.File("fifo"), folder = logs_.File("folder");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::filesystem::create_directory(folder);
@@ -218,7 +218,7 @@ TEST_F(LogPosixTest, ALogThatIsNoRegularFileIsRefused) {
 
 // The log read from a pipe, as from a compressed archive's; a FIFO with no
 // writer yet is waited for, and a stop signal ends the wait.
-TEST_F(LogPosixTest, AnUndoReadsAPipeAndStopsWhileItWaitsForOne) {
+TEST_F(ChangeLogPosixTest, AnUndoReadsAPipeAndStopsWhileItWaitsForOne) {
   const std::string two = ReadBytes(two_);
   ASSERT_EQ(Repair({"--log", log_, two_}).exit_status, 0);
   const ProgramResult piped = RunProgram(
@@ -253,7 +253,7 @@ TEST_F(LogPosixTest, AnUndoReadsAPipeAndStopsWhileItWaitsForOne) {
 
 // A hard link to the log that a walk meets holds labels (the records'
 // own): it is left alone, never written.
-TEST_F(LogPosixTest, TheLogReachedUnderAnotherNameIsLeftAlone) {
+TEST_F(ChangeLogPosixTest, TheLogReachedUnderAnotherNameIsLeftAlone) {
   ASSERT_EQ(Repair({"--log", log_, two_}).exit_status, 0);
   const std::string tree = logs_.File("tree"), linked = tree + "/log.avi";
   std::filesystem::create_directory(tree);
@@ -268,7 +268,7 @@ TEST_F(LogPosixTest, TheLogReachedUnderAnotherNameIsLeftAlone) {
 // A record of 1.0.0.1 has no fingerprint: it is undone as its file's
 // device and inode say, and the line says so; a copy under another inode
 // is not taken for it.
-TEST_F(LogPosixTest, ALogOfVersion1IsUndoneByIdentity) {
+TEST_F(ChangeLogPosixTest, ALogOfVersion1IsUndoneByIdentity) {
   const std::string one = ReadBytes(one_);
   ASSERT_EQ(Repair({one_}).exit_status, 0);
   struct stat info {};
@@ -303,7 +303,7 @@ TEST_F(LogPosixTest, ALogOfVersion1IsUndoneByIdentity) {
 // The same disk mounted again has another device number (USB disks, NAS
 // mounts): the capture is known by its content and goes back. A second
 // FUSE mirror mounted over the first stands for it.
-TEST_F(LogPosixTest, ACaptureOnADiskMountedAgainGoesBack) {
+TEST_F(ChangeLogPosixTest, ACaptureOnADiskMountedAgainGoesBack) {
   VORNAK_REQUIRE(::geteuid() == 0 && ::access("/usr/bin/bindfs", X_OK) == 0,
                  "a FUSE mirror takes root and bindfs");
   const std::string mirror = logs_.File("mirror"), two = ReadBytes(two_);
@@ -330,7 +330,7 @@ TEST_F(LogPosixTest, ACaptureOnADiskMountedAgainGoesBack) {
 
 // The undo opens a file as the repair does: a pseudo-file seen through a
 // FUSE mirror of sysfs, named by a forged record, is left alone.
-TEST_F(LogPosixTest, AnUndoLeavesAPseudoFileThroughAFuseMirrorAlone) {
+TEST_F(ChangeLogPosixTest, AnUndoLeavesAPseudoFileThroughAFuseMirrorAlone) {
   VORNAK_REQUIRE(::geteuid() == 0 && ::access("/usr/bin/bindfs", X_OK) == 0,
                  "a FUSE mirror of sysfs takes root and bindfs");
   const SysfsMirror sysfs(logs_);
@@ -350,7 +350,7 @@ TEST_F(LogPosixTest, AnUndoLeavesAPseudoFileThroughAFuseMirrorAlone) {
   EXPECT_EQ(ReadBytes(kept), "xdvsdx\n") << "the alias as written";
 }
 
-TEST_F(LogPosixTest, WithSyncTheLogIsFlushedToo) {
+TEST_F(ChangeLogPosixTest, WithSyncTheLogIsFlushedToo) {
   VORNAK_REQUIRE_STRACE();
   int flushes = 0;
   for (const std::string& call : Trace("fdatasync", {"--sync", "--log", log_, two_}))
@@ -360,7 +360,7 @@ TEST_F(LogPosixTest, WithSyncTheLogIsFlushedToo) {
 
 // Stopped while it writes a file, the undo finishes that file and touches
 // no other; run again, it puts back the rest.
-TEST_F(LogPosixTest, AnInterruptedUndoLeavesEveryFileWholeAndGoesOnWhenRunAgain) {
+TEST_F(ChangeLogPosixTest, AnInterruptedUndoLeavesEveryFileWholeAndGoesOnWhenRunAgain) {
   VORNAK_REQUIRE_STRACE();
   const std::vector<std::string> files = {two_, one_, dir_.File("d-two.avi")};
   WriteBytes(files[2], ReadBytes(two_));
@@ -394,7 +394,7 @@ TEST_F(LogPosixTest, AnInterruptedUndoLeavesEveryFileWholeAndGoesOnWhenRunAgain)
 }
 
 // Runs logging to one file at once: each record is one append, whole.
-TEST_F(LogPosixTest, RunsLoggingAtOnceKeepTheirRecordsWhole) {
+TEST_F(ChangeLogPosixTest, RunsLoggingAtOnceKeepTheirRecordsWhole) {
   constexpr int kEach = 1000;
   const std::string image = LabelImage(600, {{112, "DVSD"}, {188, "DVSD"}});
   const int quiet = ::open("/dev/null", O_WRONLY);

@@ -34,7 +34,7 @@ std::vector<std::string> WritingOpens(const std::vector<std::string>& args) {
   return writing;
 }
 
-TEST_F(CliTest, KernelPseudoFilesAreRefusedAndNeverOpened) {
+TEST_F(FileAccessTest, KernelPseudoFilesAreRefusedAndNeverOpened) {
   // sysfs and cgroup files claim a size and no blocks; procfs ones claim 0.
   std::vector<std::string> files;
   for (const char* path : {"/sys/kernel/address_bits", "/sys/kernel/uevent_seqnum",
@@ -66,7 +66,7 @@ TEST_F(CliTest, KernelPseudoFilesAreRefusedAndNeverOpened) {
 
 // A pseudo-file seen through a FUSE pass-through: the type check sees only
 // FUSE, and the file claims a page while it yields one line.
-TEST_F(CliTest, APseudoFileThroughAFuseMirrorIsLeftAlone) {
+TEST_F(FileAccessTest, APseudoFileThroughAFuseMirrorIsLeftAlone) {
   VORNAK_REQUIRE(::geteuid() == 0 && ::access("/usr/bin/bindfs", X_OK) == 0,
                  "a FUSE mirror of sysfs takes root and bindfs");
   const SysfsMirror sysfs(dir_);
@@ -86,7 +86,7 @@ TEST_F(CliTest, APseudoFileThroughAFuseMirrorIsLeftAlone) {
 
 // A capture still being written: empty when looked at, it holds bytes by
 // its first read. That is a file that changed, not a pseudo-file.
-TEST_F(CliTest, AFileEmptyWhenOpenedThatGrowsIsNamedAsChanged) {
+TEST_F(FileAccessTest, AFileEmptyWhenOpenedThatGrowsIsNamedAsChanged) {
   VORNAK_REQUIRE_STRACE();
   const std::string growing = dir_.File("growing.avi");
   WriteBytes(growing, "");
@@ -108,7 +108,7 @@ TEST_F(CliTest, AFileEmptyWhenOpenedThatGrowsIsNamedAsChanged) {
   EXPECT_EQ(ReadBytes(growing), image);
 }
 
-TEST_F(CliTest, ADryRunAndAFileLeftAsItWasAreNeverOpenedForWriting) {
+TEST_F(FileAccessTest, ADryRunAndAFileLeftAsItWasAreNeverOpenedForWriting) {
   VORNAK_REQUIRE_STRACE();
   EXPECT_EQ(WritingOpens({"--check", "-r", dir_.path().string()}), std::vector<std::string>{});
   EXPECT_EQ(WritingOpens({"-v", none_}), std::vector<std::string>{});
@@ -118,7 +118,7 @@ TEST_F(CliTest, ADryRunAndAFileLeftAsItWasAreNeverOpenedForWriting) {
   EXPECT_EQ(WritingOpens({"-v", two_}), std::vector<std::string>{});
 }
 
-TEST_F(CliTest, AFileThatMayNotBeWrittenFailsOnlyWhenItWouldChange) {
+TEST_F(FileAccessTest, AFileThatMayNotBeWrittenFailsOnlyWhenItWouldChange) {
   const std::string before = ReadBytes(two_);
   ReadOnlyFile locked(two_), repaired(none_);
   VORNAK_REQUIRE(locked.Effective(), "cannot make a file read-only here");
@@ -133,13 +133,14 @@ TEST_F(CliTest, AFileThatMayNotBeWrittenFailsOnlyWhenItWouldChange) {
   EXPECT_EQ(check.err, repair.err);
   EXPECT_EQ(ReadBytes(two_), before);
   for (const char* mode : {"--check", "-v"}) {
+    SCOPED_TRACE(mode);
     const ProgramResult run = Repair({mode, none_});
-    EXPECT_EQ(run.exit_status, 0) << mode << ": " << run.err;
+    EXPECT_EQ(run.exit_status, 0) << run.err;
     EXPECT_EQ(run.err, "");
   }
 }
 
-TEST_F(CliTest, AModificationTimeTheFileSystemDidNotKeepIsAFailure) {
+TEST_F(FileAccessTest, AModificationTimeTheFileSystemDidNotKeepIsAFailure) {
   VORNAK_REQUIRE_STRACE();
   const timespec captured{1'000'000'000, 0};
   const timespec times[2] = {captured, captured};
@@ -192,7 +193,7 @@ void RequireRootWithoutProc() {
                  "opening by file handle needs the host's root");
 }
 
-TEST_F(CliTest, WithoutProcFilesAreReopenedByTheirHandle) {
+TEST_F(FileAccessTest, WithoutProcFilesAreReopenedByTheirHandle) {
   RequireRootWithoutProc();
   const std::string before = ReadBytes(two_);
   const ProgramResult check = RepairWithoutProc(false, {"--check", "-v", two_, none_});
@@ -212,7 +213,7 @@ TEST_F(CliTest, WithoutProcFilesAreReopenedByTheirHandle) {
 
 // Without /proc there is no list of programs to look in: the dry run still
 // predicts that a running program's file cannot be written.
-TEST_F(CliTest, WithoutProcTheDryRunStillSeesARunningProgram) {
+TEST_F(FileAccessTest, WithoutProcTheDryRunStillSeesARunningProgram) {
   RequireRootWithoutProc();
   const std::string program = dir_.File("busy");
   const BusyProgram busy(program);
@@ -227,7 +228,7 @@ TEST_F(CliTest, WithoutProcTheDryRunStillSeesARunningProgram) {
 // Without /proc and without the right to open by handle, no name is opened
 // on the chance that it still holds the file looked at: each file is
 // refused, saying why.
-TEST_F(CliTest, WithoutProcOrAHandleNoFileIsOpened) {
+TEST_F(FileAccessTest, WithoutProcOrAHandleNoFileIsOpened) {
   VORNAK_REQUIRE(RunProgram(WithoutProc(true, {"/bin/true"})).exit_status == 0,
                  "no private user and mount namespace here");
   const std::string before = ReadBytes(two_);
@@ -247,7 +248,7 @@ TEST_F(CliTest, WithoutProcOrAHandleNoFileIsOpened) {
 // Held after the file's read, while a FIFO is renamed over it: the reopen
 // for writing reaches the file read, or nothing, and never the FIFO, whose
 // reader an open by name would wake as a writer.
-TEST_F(CliTest, WithoutProcAFifoSwappedInForTheFileIsNeverOpened) {
+TEST_F(FileAccessTest, WithoutProcAFifoSwappedInForTheFileIsNeverOpened) {
   VORNAK_REQUIRE_STRACE();
   RequireRootWithoutProc();
   const std::string swapped = dir_.File("swapped.avi"), fifo = dir_.File("fifo");
@@ -316,7 +317,7 @@ void MakeTree(const fs::path& tree, int folders, int count) {
 
 constexpr std::size_t kTwoMiB = std::size_t{2} << 20;
 
-TEST_F(CliTest, AWalkHoldsOneFolderAtATimeAndRunningOutOfMemoryIsNoCrash) {
+TEST_F(FileAccessTest, AWalkHoldsOneFolderAtATimeAndRunningOutOfMemoryIsNoCrash) {
   // 20,000 names of 200 bytes: 4 MB for the whole tree, 40 KB a folder.
   const fs::path tree = dir_.path() / "tree";
   MakeTree(tree, 100, 200);
@@ -354,7 +355,7 @@ int CallsBelow(const fs::path& top, int depth, int files) {
   return calls;
 }
 
-TEST_F(CliTest, AFileCostsTheSameCallsAtAnyDepth) {
+TEST_F(FileAccessTest, AFileCostsTheSameCallsAtAnyDepth) {
   VORNAK_REQUIRE_STRACE();
   const fs::path top = dir_.path() / "top";
   const int shallow = CallsBelow(top, 1, 20) - CallsBelow(top, 1, 10);

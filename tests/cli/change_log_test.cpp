@@ -21,7 +21,7 @@ std::string Restored(int count, const std::string& path) {
 
 // Captures whose names an archive has: hidden, beyond the Latin script, and
 // deep in a long path.
-class LogTest : public CliTest {
+class ChangeLogTest : public CliTest {
  protected:
   void SetUp() override {
     CliTest::SetUp();
@@ -53,7 +53,7 @@ class LogTest : public CliTest {
   std::vector<std::string> captures_, before_;
 };
 
-TEST_F(LogTest, ARepairAndItsUndoGiveBackEveryByteAndDate) {
+TEST_F(ChangeLogTest, ARepairAndItsUndoGiveBackEveryByteAndDate) {
   // Dated as an archive has them before the repair (the two whose names
   // std::filesystem reads alike in every code page).
   const fs::file_time_type dated = fs::last_write_time(one_) - std::chrono::hours(24 * 400);
@@ -98,7 +98,7 @@ TEST_F(LogTest, ARepairAndItsUndoGiveBackEveryByteAndDate) {
 
 // A file edited since the repair keeps its newer date through the undo, so
 // backups still see the edit: -p keeps it as it is.
-TEST_F(LogTest, AFileTouchedSinceTheRepairKeepsItsNewerDate) {
+TEST_F(ChangeLogTest, AFileTouchedSinceTheRepairKeepsItsNewerDate) {
   ASSERT_EQ(RepairLogged().exit_status, 0);
   const fs::file_time_type later = fs::last_write_time(one_) + std::chrono::hours(1);
   fs::last_write_time(one_, later);
@@ -111,7 +111,7 @@ TEST_F(LogTest, AFileTouchedSinceTheRepairKeepsItsNewerDate) {
 // The file at the logged path is the logged one only if its content says
 // so: the same capture copied whole (another inode, another disk) goes back,
 // another capture of the same length and labels does not.
-TEST_F(LogTest, AFileIsKnownByItsContent) {
+TEST_F(ChangeLogTest, AFileIsKnownByItsContent) {
   const std::string capture = LabelImage(1 << 20, {{112, "DVSD"}, {188, "DVSD"}});
   const std::string first = dir_.File("tape1.avi"), second = dir_.File("tape2.avi");
   std::string other = capture;
@@ -146,7 +146,7 @@ TEST_F(LogTest, AFileIsKnownByItsContent) {
 
 // A record asks only for what a repair can have done; one that asks for
 // anything else is refused with its line before any file is touched.
-TEST_F(LogTest, AForgedRecordChangesNothing) {
+TEST_F(ChangeLogTest, AForgedRecordChangesNothing) {
   ASSERT_EQ(Repair({"--log", log_, one_}).exit_status, 0);
   const std::string real = ReadBytes(log_);
   const std::string repaired = ReadBytes(one_);
@@ -197,7 +197,7 @@ TEST_F(LogTest, AForgedRecordChangesNothing) {
 
 // A torn or damaged line spoils only itself: every intact record is put
 // back and each bad line is named. A file that is no log changes nothing.
-TEST_F(LogTest, ADamagedLineSpoilsOnlyItself) {
+TEST_F(ChangeLogTest, ADamagedLineSpoilsOnlyItself) {
   ASSERT_EQ(RepairLogged().exit_status, 0);
   const std::string log = ReadBytes(log_);
   const std::size_t second = log.find('\n') + 1;
@@ -235,7 +235,7 @@ TEST_F(LogTest, ADamagedLineSpoilsOnlyItself) {
 // is refused before anything is appended to it, a log with an AVI name in
 // a walked folder stops the run before any file is touched, and a log named
 // among the files is left alone.
-TEST_F(LogTest, TheLogIsNeverOneOfTheRunsFiles) {
+TEST_F(ChangeLogTest, TheLogIsNeverOneOfTheRunsFiles) {
   const std::string walked_log = dir_.File("log.avi");
   const struct {
     const char* name;
@@ -276,7 +276,7 @@ TEST_F(LogTest, TheLogIsNeverOneOfTheRunsFiles) {
 }
 
 // Only files that change are logged; a dry run logs nothing and makes no log.
-TEST_F(LogTest, OnlyChangesAreLogged) {
+TEST_F(ChangeLogTest, OnlyChangesAreLogged) {
   const ProgramResult check = Repair({"--check", "--log", log_, two_});
   EXPECT_EQ(check.exit_status, 0) << check.err;
   EXPECT_FALSE(fs::exists(log_));
@@ -295,7 +295,7 @@ TEST_F(LogTest, OnlyChangesAreLogged) {
   EXPECT_EQ(ReadBytes(one_), before_[4]);
 }
 
-TEST_F(LogTest, UndoTakesOneLogAndNoFiles) {
+TEST_F(ChangeLogTest, UndoTakesOneLogAndNoFiles) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--undo", log_, two_},
                                                {"--undo", log_, "-r"},
                                                {"--undo", log_, "--log", log_},

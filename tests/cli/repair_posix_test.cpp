@@ -1,0 +1,126 @@
+// Repairs on POSIX systems: read and write errors injected by strace,
+// each failure's true reason, kept times, a FIFO swapped in.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/cli_fixture.h"
+#include "cli/strace_run.h"
+
+namespace vornak::testing {
+namespace {
+
+TEST_F(RepairTest, ReadAndWriteErrorsAreFailuresNeverSuccesses) {
+  VORNAK_REQUIRE_STRACE();
+  const std::string before = ReadBytes(two_);
+  // The last read a run makes is the one of the file's head.
+  const int reads = CallsMade("pread64", {two_});
+  ASSERT_GT(reads, 0);
+  const ProgramResult unread =
+      RepairWithFault("pread64:error=EIO:when=" + std::to_string(reads), {two_});
+  EXPECT_EQ(unread.exit_status, 1);
+  EXPECT_EQ(unread.out, "");
+  EXPECT_EQ(unread.err, "vornak-repair: " + two_ + ": read error: Input/output error\n");
+  EXPECT_EQ(ReadBytes(two_), before);
+
+  const ProgramResult unwritten = RepairWithFault("pwrite64:error=EIO:when=2", {two_});
+  EXPECT_EQ(unwritten.exit_status, 1);
+  EXPECT_EQ(unwritten.out, "");
+  EXPECT_EQ(unwritten.err, "vornak-repair: " + two_ +
+                               ": write error: Input/output error after 1 DVSD->dvsd written\n");
+  EXPECT_EQ(ReadBytes(two_), WithRepairedLabels(before, {112}));
+}
+
+TEST_F(RepairTest, PreserveTimeKeepsTheModificationTime) {
+  const timespec captured{1'000'000'000, 0};
+  const timespec times[2] = {captured, captured};
+  ASSERT_EQ(::utimensat(AT_FDCWD, one_.c_str(), times, 0), 0);
+  EXPECT_EQ(Repair({"-p", one_}).out, Updated(1, one_));
+  struct stat info {};
+  ASSERT_EQ(::stat(one_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mtim.tv_sec, captured.tv_sec);
+}
+
+TEST_F(RepairTest, EachFailureGivesItsTrueReason) {
+  VORNAK_REQUIRE_STRACE();
+  const std::vector<std::string> calls = Trace("openat,newfstatat", {"--check", one_});
+  // The look at the file once it is open: the identity check.
+  const int fstat_after_open = CallNumber(calls, "newfstatat", "AT_EMPTY_PATH", one_);
+  ASSERT_GT(fstat_after_open, 0);
+  struct Case {
+    std::string fault;
+    std::vector<std::string> args;
+    std::string err;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"openat:error=EBUSY:when=" + std::to_string(CallNumber(calls, "openat", one_)),
+       {one_},
+       one_ + ": Device or resource busy",
+       ""},
+      {"newfstatat:error=EIO:when=" + std::to_string(fstat_after_open),
+       {one_},
+       one_ + ": Input/output error",
+       ""},
+      {"fdatasync:error=EIO",
+       {"--sync", two_},
+       two_ + ": flush error: Input/output error; the 2 DVSD->dvsd written may not be on the disk",
+       ""},
+      {"utimensat:error=EPERM",
+       {"-p", one_},
+       one_ + ": could not keep the modification time: Operation not permitted",
+       Updated(1, one_)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    const ProgramResult run = RepairWithFault(c.fault, c.args);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, "vornak-repair: " + c.err + "\n");
+    EXPECT_EQ(run.out, c.out);
+  }
+}
+
+TEST_F(RepairTest, AFifoSwappedInForTheFileIsNeverOpened) {
+  VORNAK_REQUIRE_STRACE();
+  const std::string swapped = dir_.File("swapped.avi"), fifo = dir_.File("fifo");
+  const std::string image = LabelImage(600, {{112, "DVSD"}});
+  WriteBytes(swapped, image);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A reader waits for a writer, as a program reading a pipe does; a
+  // writer that came and went would leave it an end of file.
+  const pid_t reader = SpawnProgram({"/bin/cat", fifo}, 1, 2);
+  ASSERT_GT(reader, 0);
+
+  // The first call that reaches the file by its name is held; meanwhile
+  // the FIFO is renamed over it.
+  TempDir logs;
+  const std::string trace = logs.File("trace");
+  const std::vector<std::string> line =
+      UnderStrace(trace, "openat,newfstatat,stat",
+                  "openat,newfstatat,stat:delay_exit=3000000:when=1", {swapped}, swapped);
+  const int out = ::open(logs.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(out, 0);
+  const pid_t run = SpawnProgram(line, out, out);
+  ::close(out);
+  // The held call's line is written when it returns, before it is held.
+  ASSERT_TRUE(WaitForTraceLine(trace, swapped)) << "no call reached " << swapped;
+  ASSERT_EQ(::rename(fifo.c_str(), swapped.c_str()), 0);
+  EXPECT_EQ(WaitForExit(run), 0) << ReadBytes(logs.File("out"));
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(::waitpid(reader, nullptr, WNOHANG), 0) << "the FIFO's reader was woken";
+  ::kill(reader, SIGKILL);
+  ::waitpid(reader, nullptr, 0);
+  // The file the name held when it was looked up is the one repaired.
+  EXPECT_EQ(ReadBytes(logs.File("out")), Updated(1, swapped));
+}
+
+}  // namespace
+}  // namespace vornak::testing
