@@ -19,6 +19,10 @@ case "$1" in
     ;;
   stop)
     "${wineserver[@]}" -k </dev/null >/dev/null 2>&1 || true
+    # The kill is only asked for: a program started while the server is
+    # still going down would reach it and end at once. Wait for it to be
+    # gone (an emulated one takes its time).
+    timeout 60 "${wineserver[@]}" -w </dev/null >/dev/null 2>&1 || true
     # A service can outlive the server's kill (an emulated winedevice.exe
     # did): whatever still runs in this prefix ends here, so no test leaves
     # a process behind.

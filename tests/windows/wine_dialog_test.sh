@@ -11,9 +11,16 @@ set -euo pipefail
 program=$1
 wine_run=$2
 # Run on a display of its own (tests/support/with_wine_display.sh).
-work=$(mktemp -d)
-trap 'kill ${app:-} 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; import -window root "$PWD/vornak-wine-failure.png" 2>/dev/null || true; exit 1; }
+work=$(mktemp -d) said=$(mktemp)
+trap 'kill ${app:-} 2>/dev/null || true; rm -rf "$work" "$said"' EXIT
+fail() {
+  echo "FAIL: $*"
+  # What Wine or the program said, if anything: a client that could not
+  # reach its server says so here.
+  [ ! -s "$said" ] || sed 's/^/  program: /' "$said" | tail -n 20
+  import -window root "$PWD/vornak-wine-failure.png" 2>/dev/null || true
+  exit 1
+}
 
 source "$(dirname "$0")/../support/x_windows.sh"
 hidden() {
@@ -66,11 +73,14 @@ centred_over() {
 
 # The arguments reach Wine in UTF-8, whatever the Windows code page.
 LC_ALL=C.UTF-8 "$wine_run" "$program" "Z:${work//\//\\}\\named.avi" "Z:${work//\//\\}\\$long" \
-  "Z:${work//\//\\}\\$alpha" </dev/null >/dev/null 2>&1 &
+  "Z:${work//\//\\}\\$alpha" </dev/null >"$said" 2>&1 &
 app=$!
 
 disclaimer=$(window Vornak)
-[ -n "$disclaimer" ] || fail "no disclaimer"
+if [ -z "$disclaimer" ]; then
+  app_runs || { wait "$app" && status=0 || status=$?; fail "no disclaimer: the program ended with status $status"; }
+  fail "no disclaimer"
+fi
 # The shell and the file dialog (with the printing system behind it) are
 # loaded when first needed, not at start.
 loaded() { grep -qi "/$1\$" "/proc/$app/maps"; }
