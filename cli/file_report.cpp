@@ -92,6 +92,10 @@ void FileReport::NoAviFileIn(const std::string& folder) {
   if (verbose_) out_.Write("No AVI file in " + DisplayPath(folder, utf8_));
 }
 
+void FileReport::PassedOver(const std::string& folder) {
+  if (verbose_) out_.Write("Passed over the folder " + DisplayPath(folder, utf8_) + " (no -r)");
+}
+
 bool FileReport::Outcome(const std::string& path, const RepairOutcome& outcome,
                          const std::string& note) {
   bool handled = true;

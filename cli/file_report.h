@@ -34,6 +34,8 @@ class FileReport {
   // A folder walked to its end without meeting an AVI file (said only when
   // verbose, as a file with nothing to change is).
   void NoAviFileIn(const std::string& folder);
+  // A folder a pattern matched, left out of a run that walks no folder.
+  void PassedOver(const std::string& folder);
   // "vornak-repair: PATH: reason" on standard error.
   void Failure(const std::string& path, const std::string& reason);
   // "vornak-repair: message" on standard error.

@@ -16,8 +16,8 @@ namespace {
 bool LogInAWalkedFolder(const Options& options, const std::string& log) {
   const std::string absolute = AbsolutePath(log);
   if (!options.recursive || !HasAviExtension(absolute.substr(NameStart(absolute)))) return false;
-  for (const std::string& argument : options.files) {
-    if (FolderHolds(argument, absolute)) return true;
+  for (const Argument& argument : options.files) {
+    if (FolderHolds(argument.path, absolute)) return true;
   }
   return false;
 }

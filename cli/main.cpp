@@ -50,11 +50,17 @@ bool RepairAll(const cli::Options& options, cli::LineOutput& out, cli::FileRepor
   // A stop signal waits for the file in hand, never cuts it in half; with
   // no way left to report, or to log, the run stops too.
   visitor.stop = [&] { return cli::StopSignal() != 0 || out.failed() || log.failed(); };
-  for (const std::string& argument : options.files) {
+  for (const cli::Argument& argument : options.files) {
     if (visitor.stop()) break;
-    if (VisitNamedFiles(argument, options.recursive, visitor) ==
+    // As cmd.exe's own commands take a pattern: the files it matches, and
+    // the folders too only where folders are walked.
+    if (argument.listed_folder && !options.recursive) {
+      report.PassedOver(argument.path);
+      continue;
+    }
+    if (VisitNamedFiles(argument.path, options.recursive, visitor, argument.source) ==
         NamedFilesEnd::kFolderWithoutFiles) {
-      report.NoAviFileIn(argument);
+      report.NoAviFileIn(argument.path);
     }
   }
   return all_handled;

@@ -160,7 +160,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     }
   }
   for (int i = optind; i < argc; ++i) {
-    for (std::string& file : ExpandWildcards(argv[i])) options.files.push_back(std::move(file));
+    for (Argument& file : ExpandWildcards(argv[i])) options.files.push_back(std::move(file));
   }
   if (options.help || options.version) return parsed;
   const char* mistake = nullptr;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/wildcards.h"
+
 namespace vornak::cli {
 
 struct Options {
@@ -16,7 +18,7 @@ struct Options {
   std::string undo;            // --undo: put back what the changes recorded here replaced
   bool help = false;
   bool version = false;
-  std::vector<std::string> files;
+  std::vector<Argument> files;
 };
 
 struct ParsedOptions {

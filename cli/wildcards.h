@@ -6,12 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/named_files.h"
+
 namespace vornak::cli {
 
-// On Windows, the files that a last component holding '*' or '?' matches,
-// sorted as -r sorts them; the argument as it stands when nothing matches
-// (so it fails as a missing file) or when it holds no pattern. Elsewhere
-// the argument as it stands.
-std::vector<std::string> ExpandWildcards(const std::string& argument);
+// A file or folder the command line names, and how it came to be named.
+struct Argument {
+  std::string path;
+  // Typed (or expanded by a POSIX shell), or returned by a folder's
+  // listing for a pattern: then it is that very entry, whatever its name
+  // ("CON.avi" listed is a file, not the console).
+  NameSource source = NameSource::kGiven;
+  bool listed_folder = false;  // a folder the listing returned
+};
+
+// On Windows, the files and folders that a last component holding '*' or
+// '?' matches, sorted as -r sorts them; the argument as it stands when
+// nothing matches (so it fails as a missing file) or when it holds no
+// pattern. Elsewhere the argument as it stands.
+std::vector<Argument> ExpandWildcards(const std::string& argument);
 
 }  // namespace vornak::cli

@@ -9,10 +9,20 @@ OpenedFile NamedFile::Open() const {
 }
 
 NamedFilesEnd VisitNamedFiles(const std::string& name, bool walk_folders,
-                              const NamedFilesVisitor& visitor) {
+                              const NamedFilesVisitor& visitor, NameSource source) {
   if (!walk_folders || !IsFolder(name.c_str())) {
     NamedFile file;
     file.path = name;
+    // Through the folder that listed it, where its name is only a name.
+    OpenedFolder listing;
+    if (source == NameSource::kListed) {
+      const std::size_t start = NameStart(name);
+      listing = OpenFolder(start == 0 ? "." : name.substr(0, start).c_str());
+      if (listing.folder != nullptr) {
+        file.holder = listing.folder.get();
+        file.name = name.substr(start);
+      }
+    }
     visitor.file(file);
     return NamedFilesEnd::kDone;
   }
@@ -29,8 +39,8 @@ NamedFilesEnd VisitNamedFiles(const std::string& name, bool walk_folders,
     met_a_file = true;
     visitor.file(NamedFile{.path = JoinPath(name, relative),
                            .root = root.folder.get(),
-                           .holder = &holder,
                            .relative = relative,
+                           .holder = &holder,
                            .name = entry});
   };
   if (visitor.problem) {

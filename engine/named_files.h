@@ -17,16 +17,17 @@ namespace vornak {
 struct NamedFile {
   std::string path;  // the name given, or the folder's joined with `relative`
   // For a file the walk of a named folder met: that folder and the file's
-  // place below it, and the folder that holds it. Null for a file named by
-  // itself.
+  // place below it. Null for any other file.
   const PlatformFolder* root = nullptr;
-  const PlatformFolder* holder = nullptr;
   std::string relative;
+  // The folder that holds it, for a walked or a listed file; null for a
+  // file named by itself.
+  const PlatformFolder* holder = nullptr;
   std::string name;  // its name in `holder`
 
   // Opens it as it was reached: a named file by its name, links and all
-  // (the user named it); a walked one through the folder that holds it,
-  // so no link put into the tree meanwhile leads out of it.
+  // (the user named it); a walked or listed one through the folder that
+  // holds it, so no link put into the tree meanwhile leads out of it.
   OpenedFile Open() const;
 };
 
@@ -42,6 +43,11 @@ struct NamedFilesVisitor {
   std::function<bool()> stop;
 };
 
+// How a name came to be given: typed, or returned by a folder's listing
+// (a Windows program expands its own patterns), which makes it that very
+// entry, whatever its name: "CON.avi" listed is a file, never the console.
+enum class NameSource { kGiven, kListed };
+
 enum class NamedFilesEnd {
   kDone,
   kStopped,             // `stop` ended a walk
@@ -50,9 +56,11 @@ enum class NamedFilesEnd {
 
 // Hands on, in order, the files that `name` stands for. Without
 // `walk_folders` every name is handed on as a file, so a folder is
-// refused as one.
+// refused as one. A listed file is opened through its folder, as a walk
+// opens what it lists.
 NamedFilesEnd VisitNamedFiles(const std::string& name, bool walk_folders,
-                              const NamedFilesVisitor& visitor);
+                              const NamedFilesVisitor& visitor,
+                              NameSource source = NameSource::kGiven);
 
 // Whether `path` lies somewhere below the folder `name`, told by the
 // folders' identities, so any spelling of either counts; false when `name`

@@ -3,6 +3,6 @@
 namespace vornak::cli {
 
 // The shell has expanded them already.
-std::vector<std::string> ExpandWildcards(const std::string& argument) { return {argument}; }
+std::vector<Argument> ExpandWildcards(const std::string& argument) { return {{argument}}; }
 
 }  // namespace vornak::cli

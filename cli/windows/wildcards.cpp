@@ -65,10 +65,10 @@ bool Matches(std::wstring_view name, std::wstring_view pattern) {
 
 }  // namespace
 
-std::vector<std::string> ExpandWildcards(const std::string& argument) {
+std::vector<Argument> ExpandWildcards(const std::string& argument) {
   const std::size_t name_start = NameStart(argument);
-  if (argument.find_first_of("*?", name_start) == std::string::npos) return {argument};
-  std::vector<std::string> matches;
+  if (argument.find_first_of("*?", name_start) == std::string::npos) return {{argument}};
+  std::vector<Argument> matches;
   const std::wstring pattern = Utf16(argument.substr(name_start));
   // The whole folder is listed: FindFirstFileW's own reading of the
   // pattern differs between Windows and Wine at the edges matched here.
@@ -78,12 +78,15 @@ std::vector<std::string> ExpandWildcards(const std::string& argument) {
     const std::unique_ptr<void, FindCloseOf> search(first);
     do {
       const std::wstring_view name = found.cFileName;
-      if (name != L"." && name != L".." && Matches(name, pattern))
-        matches.push_back(argument.substr(0, name_start) + Utf8(name));
+      if (name != L"." && name != L".." && Matches(name, pattern)) {
+        matches.push_back({argument.substr(0, name_start) + Utf8(name), NameSource::kListed,
+                           (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+      }
     } while (FindNextFileW(search.get(), &found));
   }
-  if (matches.empty()) return {argument};
-  std::sort(matches.begin(), matches.end());
+  if (matches.empty()) return {{argument}};
+  std::sort(matches.begin(), matches.end(),
+            [](const Argument& a, const Argument& b) { return a.path < b.path; });
   return matches;
 }
 

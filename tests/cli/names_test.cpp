@@ -83,6 +83,41 @@ TEST_F(NamesTest, WildcardsExpandAsCmdUsersExpect) {
 #endif
 
 #ifdef _WIN32
+// A pattern takes what the folder's listing returns, as cmd.exe's own
+// commands do: the files, and the folders only where folders are walked.
+// (A file with a device's name that a listing returns is only a name
+// there: tests/windows/device_named_folders_test.sh shows it repaired.)
+TEST_F(NamesTest, APatternTakesTheFilesItListsAndItsFoldersOnlyWithR) {
+  namespace fs = std::filesystem;
+  const fs::path tapes = dir_.path() / "tapes";
+  fs::create_directories(tapes / "sub");
+  const std::string image = LabelImage(600, {{112, "DVSD"}});
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const std::string files =
+      "Would update 1 DVSD->dvsd in tapes\\a.avi\n"
+      "Would update 1 DVSD->dvsd in tapes\\b\n";
+  for (const Case& c :
+       {Case{{"--check", "tapes\\*.*"}, files}, Case{{"--check", "tapes\\*"}, files},
+        Case{{"--check", "-v", "tapes\\*."},
+             "Would update 1 DVSD->dvsd in tapes\\b\n"
+             "Passed over the folder tapes\\sub (no -r)\n"},
+        Case{{"--check", "-r", "tapes\\*"},
+             files + "Would update 1 DVSD->dvsd in tapes\\sub\\inner.avi\n"}}) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    for (const char* name : {"a.avi", "b", "sub\\inner.avi"})
+      WriteBytes((tapes / name).string(), image);
+    const ProgramResult run = Repair(c.args, dir_.path().string());
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit_status, 0);
+  }
+}
+#endif
+
+#ifdef _WIN32
 TEST_F(NamesTest, NamesAreNeverBestFittedToAnotherFileWhateverTheCodePage) {
   // "Tape α.avi" through code page 1252 reads "Tape a.avi": another file.
   const std::string alpha = "Tape \xce\xb1.avi", lookalike = "Tape a.avi";
