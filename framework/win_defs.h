@@ -29,6 +29,12 @@ inline constexpr UINT ID_HELP = 0xE146;
 #undef DragQueryFile
 UINT DragQueryFile(HDROP drop, UINT index, char* buffer, UINT size);
 
+// A verb ("open") on a document or URL given in UTF-8, performed with
+// ShellExecuteW: no text passes through the ANSI code page.
+#undef ShellExecute
+HINSTANCE ShellExecute(HWND hwnd, const char* operation, const char* file, const char* parameters,
+                       const char* directory, int show);
+
 #else  // the Linux stand-in
 
 namespace fw {

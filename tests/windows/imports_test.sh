@@ -18,8 +18,15 @@ for program in "$@"; do
       *) echo "$program imports $dll"; status=1 ;;
     esac
   done
-  for function in $("$objdump" -p "$program" |
-                  awk '/^\t[0-9a-f]+\t +[0-9]+ +[A-Za-z_]/ { print $3 }' | grep -E '[a-z0-9]A$' || true); do
+  # The functions imported, those loaded late among them: the link map
+  # names each delay slot of our delay libraries, "__imp_" and its name.
+  functions=$( { "$objdump" -p "$program" | awk '/^\t[0-9a-f]+\t +[0-9]+ +[A-Za-z_]/ { print $3 }'
+                 awk '/^ \.idata\$5/ && /_delay\.a\(.*_s[0-9]+\.o\)/ {
+                        if (getline > 0) { sub(/^_*imp_+/, "", $2); sub(/@[0-9]+$/, "", $2); print $2 } }' \
+                     "$program.map" 2>/dev/null || true
+               } | sort -u)
+  [ -n "$functions" ] || { echo "$program: no imported function read"; status=1; }
+  for function in $(grep -E '[a-z0-9]A$' <<<"$functions" || true); do
     case "$function" in
       CreateEventA | CreateSemaphoreA | OutputDebugStringA | GetModuleHandleA | LoadLibraryA) ;;
       *) echo "$program imports the ANSI $function"; status=1 ;;
