@@ -35,6 +35,8 @@ for size in 16 24 32 48 64 128 256; do
   [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "icon $size: $icon"
 done
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "no Qt dependency recorded"
+# A Wayland session gets Qt's own Wayland platform, not XWayland.
+dpkg-deb -f "$deb" Recommends | grep -qw qt6-wayland || fail "qt6-wayland is not recommended"
 
 appstreamcli validate --no-net "$share/metainfo/$appstream_id.metainfo.xml" >/dev/null ||
   fail "the metainfo does not validate"
