@@ -132,7 +132,8 @@ QWidget* CreateControl(const DialogItemTemplate& item, QWidget* parent, DialogWi
     case kStaticClass: {
       auto* label = new StaticControl((item.style & SS_NOTIFY) != 0, parent);
       if ((item.style & SS_TYPEMASK) == SS_ICON) {
-        label->setPixmap(LoadIconPixmap(item.text_ordinal));
+        label->setPixmap(LoadIcon(item.text_ordinal)
+                             .pixmap(QSize(kIconSize, kIconSize), label->devicePixelRatioF()));
       } else {
         label->setText(StaticText(item.text, (item.style & SS_NOPREFIX) != 0));
         label->setTextFormat(Qt::PlainText);

@@ -1,7 +1,9 @@
 #include "framework/qt/icon.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 
 #include "framework/qt/byte_reader.h"
 #include "framework/qt/resources.h"
@@ -24,8 +26,8 @@ void PutU32(QByteArray& out, unsigned v) {
 
 // A compiled icon group is an icon file's directory whose entries name
 // separate icon resources instead of file offsets; put the file back
-// together and let the image reader decode it.
-QPixmap LoadIconPixmap(unsigned id) {
+// together and let the image reader decode each image of it.
+QIcon LoadIcon(unsigned id) {
   ByteReader group(FindResourceData(kResourceGroupIcon, static_cast<WORD>(id)));
   group.Skip(4);
   const unsigned count = group.U16();
@@ -56,7 +58,15 @@ QPixmap LoadIconPixmap(unsigned id) {
     file.append(reinterpret_cast<const char*>(e.image.data()),
                 static_cast<qsizetype>(e.image.size()));
   }
-  return QPixmap::fromImage(QImage::fromData(file, "ICO"));
+  QBuffer buffer(&file);
+  QImageReader reader(&buffer, "ICO");
+  QIcon icon;
+  for (int i = 0; i < reader.imageCount(); ++i) {
+    if (!reader.jumpToImage(i)) break;
+    const QImage image = reader.read();
+    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+  }
+  return icon;
 }
 
 }  // namespace fw

@@ -7,7 +7,7 @@
 
 BOOL CDC::DrawIcon(int x, int y, HICON hIcon) {
   if (m_hDC == nullptr || hIcon == nullptr) return FALSE;
-  m_hDC->painter().drawPixmap(x, y, hIcon->pixmap());
+  m_hDC->painter().drawPixmap(x, y, hIcon->pixmap(m_hDC->painter().device()->devicePixelRatioF()));
   return TRUE;
 }
 

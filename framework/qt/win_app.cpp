@@ -43,9 +43,9 @@ HICON CWinApp::LoadIcon(UINT nIDResource) {
   fw::EnsureGuiApplication();
   auto& icon = System().icons[nIDResource];
   if (!icon) {
-    QPixmap pixmap = fw::LoadIconPixmap(nIDResource);
-    if (pixmap.isNull()) return nullptr;
-    icon = std::make_unique<fw::Icon>(std::move(pixmap));
+    QIcon loaded = fw::LoadIcon(nIDResource);
+    if (loaded.isNull()) return nullptr;
+    icon = std::make_unique<fw::Icon>(std::move(loaded));
   }
   return icon.get();
 }

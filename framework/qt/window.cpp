@@ -21,7 +21,7 @@ Window::Window(QWidget* widget, CWnd* owner, int id) : widget_(widget), owner_(o
   // the About box, the file dialog) shows the program's: the icon with the
   // lowest number.
   if (QApplication::windowIcon().isNull()) {
-    QApplication::setWindowIcon(LoadIconPixmap(LowestResourceId(kResourceGroupIcon)));
+    QApplication::setWindowIcon(LoadIcon(LowestResourceId(kResourceGroupIcon)));
   }
   if (owner_ != nullptr) owner_->m_hWnd = this;
 }
@@ -93,11 +93,9 @@ HICON Window::SetIcon(HICON icon, bool big) {
   HICON& slot = big ? big_icon_ : small_icon_;
   const HICON previous = slot;
   slot = icon;
-  QIcon window_icon;
-  for (HICON each : {big_icon_, small_icon_}) {
-    if (each != nullptr) window_icon.addPixmap(each->pixmap());
-  }
-  if (widget_) widget_->setWindowIcon(window_icon);
+  // Each holds every image of its resource; the desktop picks the size.
+  const HICON shown = big_icon_ != nullptr ? big_icon_ : small_icon_;
+  if (widget_) widget_->setWindowIcon(shown != nullptr ? shown->icon() : QIcon());
   return previous;
 }
 
