@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/dialog.h"
 #include "framework/qt/desktop_services.h"
 #include "framework/qt/gui_application.h"
 #include "framework/qt/icon.h"
+#include "framework/qt/platform_failure.h"
 #include "framework/qt/resources.h"
 #include "framework/qt/system_services.h"
 #include "framework/qt/window.h"
@@ -32,6 +35,7 @@ struct CWinApp::SystemState {
   std::map<UINT, std::unique_ptr<fw::Icon>> icons;  // loaded once, kept while the program runs
   std::unique_ptr<fw::DesktopServices> desktop_services;
   fw::SystemServices* services = nullptr;  // a test's, in place of the desktop's
+  std::vector<std::string> platform_said;  // Qt's warnings while it starts its platform
 };
 
 CWinApp::SystemState& CWinApp::System() {
@@ -96,14 +100,20 @@ int RunApplication(int argc, char** argv) {
 
 namespace {
 
-// Qt ends a program it cannot give a display with a fatal message and an
-// abort; this says what is wrong instead, as the program's own words.
-void NoDisplayHandler(QtMsgType type, const QMessageLogContext&, const QString&) {
-  if (type != QtFatalMsg) return;  // the platform plugin's own warnings say less
-  std::fputs(
-      "vornak: there is no desktop to show the dialog on (no display could be reached).\n"
-      "To repair files from a terminal, use vornak-repair (see vornak-repair --help).\n",
-      stderr);
+// Qt ends a program it cannot start a platform for with a fatal message
+// and an abort; this says what is wrong instead, in the program's own
+// words, from what Qt said on the way.
+void PlatformMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  CWinApp* app = AfxGetApp();
+  if (type != QtFatalMsg) {
+    if (app != nullptr) app->System().platform_said.push_back(message.toStdString());
+    return;
+  }
+  const char* asked = std::getenv("QT_QPA_PLATFORM");
+  const std::string text =
+      PlatformFailureText(app != nullptr ? app->System().platform_said : std::vector<std::string>(),
+                          message.toStdString(), asked != nullptr ? asked : "");
+  std::fputs(text.c_str(), stderr);
   std::fflush(stderr);
   std::_Exit(1);
 }
@@ -114,9 +124,10 @@ void EnsureGuiApplication() {
   CWinApp* app = AfxGetApp();
   if (QCoreApplication::instance() != nullptr || app == nullptr) return;
   CWinApp::SystemState& system = app->System();
-  const QtMessageHandler previous = qInstallMessageHandler(NoDisplayHandler);
+  const QtMessageHandler previous = qInstallMessageHandler(PlatformMessageHandler);
   system.qt = std::make_unique<QApplication>(system.argc, system.argv);
   qInstallMessageHandler(previous);
+  system.platform_said.clear();
 }
 
 }  // namespace fw
