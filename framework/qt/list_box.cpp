@@ -3,6 +3,7 @@
 #include <QListWidget>
 
 #include "framework/qt/list_order.h"
+#include "framework/qt/list_box_control.h"
 #include "framework/qt/text.h"
 #include "framework/qt/window.h"
 
@@ -77,7 +78,19 @@ int CListBox::GetCount() const {
 int CListBox::SetCurSel(int nSelect) {
   QListWidget* list = fw::ListOf(this);
   if (list == nullptr || nSelect < -1 || nSelect >= list->count()) return LB_ERR;
+  if (list->updatesEnabled()) {
+    list->setCurrentRow(nSelect);
+    return nSelect;
+  }
+  // Not drawn meanwhile (a batch selects a row per file): the row is
+  // brought into view once, when drawing resumes. A scroll now would cost
+  // a round trip to the display per row, for Qt asks where the pointer is
+  // after every scroll.
+  const bool auto_scroll = list->hasAutoScroll();
+  list->setAutoScroll(false);
   list->setCurrentRow(nSelect);
+  list->setAutoScroll(auto_scroll);
+  list->setProperty(fw::kScrollToCurrentProperty, true);
   return nSelect;
 }
 

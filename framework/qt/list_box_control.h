@@ -5,6 +5,10 @@
 
 namespace fw {
 
+// Set on a list whose current row was chosen while it was not drawn: the
+// row is scrolled into view once drawing resumes.
+inline constexpr char kScrollToCurrentProperty[] = "fw.scroll_to_current";
+
 // A row wider than the list stays cut at its right edge, as on Windows;
 // hovering over it shows the whole row, wrapped to fit the screen. Measured
 // only on hover, so filling the list costs no text measuring. A focused

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "framework/dialog.h"
+#include "framework/qt/list_box_control.h"
 #include "framework/qt/menu.h"
 #include "framework/qt/painter.h"
 #include "framework/qt/system_services.h"
@@ -79,7 +80,14 @@ void CWnd::SetRedraw(BOOL bRedraw) {
   // timer of its own, which may come after the next paint: that paint
   // would show an empty list. Lay them out now, as a list box would.
   if (bRedraw != FALSE) {
-    if (auto* view = qobject_cast<QAbstractItemView*>(widget)) view->doItemsLayout();
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+      view->doItemsLayout();
+      // The row selected while the list was not drawn, into view now.
+      if (view->property(fw::kScrollToCurrentProperty).toBool()) {
+        view->setProperty(fw::kScrollToCurrentProperty, false);
+        if (view->currentIndex().isValid()) view->scrollTo(view->currentIndex());
+      }
+    }
   }
 }
 
