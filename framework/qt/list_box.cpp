@@ -2,8 +2,8 @@
 
 #include <QListWidget>
 
-#include "framework/qt/list_order.h"
 #include "framework/qt/list_box_control.h"
+#include "framework/qt/list_order.h"
 #include "framework/qt/text.h"
 #include "framework/qt/window.h"
 
