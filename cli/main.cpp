@@ -50,6 +50,7 @@ bool RepairAll(const cli::Options& options, cli::LineOutput& out, cli::FileRepor
   // A stop signal waits for the file in hand, never cuts it in half; with
   // no way left to report, or to log, the run stops too.
   visitor.stop = [&] { return cli::StopSignal() != 0 || out.failed() || log.failed(); };
+  ListingFolder listing;
   for (const cli::Argument& argument : options.files) {
     if (visitor.stop()) break;
     // As cmd.exe's own commands take a pattern: the files it matches, and
@@ -58,7 +59,8 @@ bool RepairAll(const cli::Options& options, cli::LineOutput& out, cli::FileRepor
       report.PassedOver(argument.path);
       continue;
     }
-    if (VisitNamedFiles(argument.path, options.recursive, visitor, argument.source) ==
+    if (VisitNamedFiles(argument.path, options.recursive, visitor,
+                        argument.listed ? &listing : nullptr) ==
         NamedFilesEnd::kFolderWithoutFiles) {
       report.NoAviFileIn(argument.path);
     }

@@ -13,10 +13,10 @@ namespace vornak::cli {
 // A file or folder the command line names, and how it came to be named.
 struct Argument {
   std::string path;
-  // Typed (or expanded by a POSIX shell), or returned by a folder's
-  // listing for a pattern: then it is that very entry, whatever its name
+  // Returned by a folder's listing for a pattern, not typed (nor expanded
+  // by a POSIX shell): then it is that very entry, whatever its name
   // ("CON.avi" listed is a file, not the console).
-  NameSource source = NameSource::kGiven;
+  bool listed = false;
   bool listed_folder = false;  // a folder the listing returned
 };
 

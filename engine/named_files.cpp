@@ -9,17 +9,20 @@ OpenedFile NamedFile::Open() const {
 }
 
 NamedFilesEnd VisitNamedFiles(const std::string& name, bool walk_folders,
-                              const NamedFilesVisitor& visitor, NameSource source) {
+                              const NamedFilesVisitor& visitor, ListingFolder* listing) {
   if (!walk_folders || !IsFolder(name.c_str())) {
     NamedFile file;
     file.path = name;
     // Through the folder that listed it, where its name is only a name.
-    OpenedFolder listing;
-    if (source == NameSource::kListed) {
+    if (listing != nullptr) {
       const std::size_t start = NameStart(name);
-      listing = OpenFolder(start == 0 ? "." : name.substr(0, start).c_str());
-      if (listing.folder != nullptr) {
-        file.holder = listing.folder.get();
+      const std::string folder = start == 0 ? "." : name.substr(0, start);
+      if (listing->folder == nullptr || listing->path != folder) {
+        listing->folder = OpenFolder(folder.c_str()).folder;
+        listing->path = folder;
+      }
+      if (listing->folder != nullptr) {
+        file.holder = listing->folder.get();
         file.name = name.substr(start);
       }
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/avi_folder.h"
@@ -43,10 +44,15 @@ struct NamedFilesVisitor {
   std::function<bool()> stop;
 };
 
-// How a name came to be given: typed, or returned by a folder's listing
-// (a Windows program expands its own patterns), which makes it that very
-// entry, whatever its name: "CON.avi" listed is a file, never the console.
-enum class NameSource { kGiven, kListed };
+// For names a folder's listing returned (a Windows program expands its
+// own patterns): each is that very entry, whatever its name ("CON.avi"
+// listed is a file, never the console), so it is opened through the folder
+// that listed it. The folder is kept here from one name to the next: a
+// pattern's files share it.
+struct ListingFolder {
+  std::string path;
+  std::unique_ptr<PlatformFolder> folder;
+};
 
 enum class NamedFilesEnd {
   kDone,
@@ -56,11 +62,11 @@ enum class NamedFilesEnd {
 
 // Hands on, in order, the files that `name` stands for. Without
 // `walk_folders` every name is handed on as a file, so a folder is
-// refused as one. A listed file is opened through its folder, as a walk
-// opens what it lists.
+// refused as one. With `listing`, `name` is one a folder's listing
+// returned, and a file is opened through that folder, as a walk opens what
+// it lists.
 NamedFilesEnd VisitNamedFiles(const std::string& name, bool walk_folders,
-                              const NamedFilesVisitor& visitor,
-                              NameSource source = NameSource::kGiven);
+                              const NamedFilesVisitor& visitor, ListingFolder* listing = nullptr);
 
 // Whether `path` lies somewhere below the folder `name`, told by the
 // folders' identities, so any spelling of either counts; false when `name`

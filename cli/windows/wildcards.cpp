@@ -79,7 +79,7 @@ std::vector<Argument> ExpandWildcards(const std::string& argument) {
     do {
       const std::wstring_view name = found.cFileName;
       if (name != L"." && name != L".." && Matches(name, pattern)) {
-        matches.push_back({argument.substr(0, name_start) + Utf8(name), NameSource::kListed,
+        matches.push_back({argument.substr(0, name_start) + Utf8(name), true,
                            (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
       }
     } while (FindNextFileW(search.get(), &found));
