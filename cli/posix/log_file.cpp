@@ -103,7 +103,9 @@ std::string LogFile::Open(const std::string& path, std::string_view start) {
 }
 
 int LogFile::Append(std::string_view record) {
-  const std::string mended = handle_->torn ? "\n" + std::string(record) : std::string();
+  // A torn last line is ended first, in the same write.
+  std::string mended;
+  if (handle_->torn) (mended = "\n") += record;
   std::string_view line = handle_->torn ? std::string_view(mended) : record;
   // One write is one append; a file system that takes part of it (a full
   // disk, a file-size limit) gets the rest at once, or the run stops with

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# "Go do it!" on a real X display (Xvfb with openbox) against the floor,
+# bench/dialog_floor: the least Qt program that shows the same lists at
+# each paint. For each, CPU per file of the program and of the X server,
+# from a batch of 200 files and one of SMALL+FILES: the difference is FILES
+# files' worth, so start-up, the disclaimer and the click drop out. Wall
+# time on a shared machine is noise; CPU is not.
+#   bench/dialog_display_bench.sh build/bench [FILES]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "$1" && pwd) files=${2:-3000} small=200
+dialog=$build/ui/vornak floor=$build/bench/dialog_floor/dialog_floor
+for program in "$dialog" "$floor"; do
+  [ -x "$program" ] || { echo "no $program: build the bench preset first" >&2; exit 1; }
+done
+work=$(mktemp -d)
+source "$here/../tests/support/x_desktop.sh"
+source "$here/../tests/support/x_windows.sh"
+source "$here/../tests/support/batch_frames.sh"
+trap 'kill ${app:-} 2>/dev/null || true; x_desktop_stop; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+x_desktop_start
+xvfb=${X_DESKTOP_PIDS##* }  # started first, so named last
+
+# CPU ticks (user + system) a process has used so far.
+ticks_of() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+hz=$(getconf CLK_TCK)
+
+# Sets PROGRAM_TICKS and SERVER_TICKS for a run of $1 (dialog or floor) over $2 files.
+run() {
+  rm -rf "$work/clips"
+  make_clips "$work/clips" "$2"
+  local server_before last=$work/clips/clip$2.avi
+  server_before=$(ticks_of "$xvfb")
+  if [ "$1" = dialog ]; then
+    /usr/bin/time -f '%U %S' -o "$work/time" "$dialog" "$work/clips" >/dev/null 2>"$work/log" &
+    app=$!
+    local disclaimer main
+    disclaimer=$(window vornak)
+    [ -n "$disclaimer" ] || fail "no disclaimer: $(cat "$work/log")"
+    xdotool windowfocus --sync "$disclaimer" key Return
+    main=$(window Vornak)
+    [ -n "$main" ] || fail "no main dialog"
+    geometry_of "$main"
+    xdotool mousemove "$((X + 286 * WIDTH / 318))" "$((Y + 37 * HEIGHT / 206))" click 1
+    repaired() { [ "$(label "$last")" = dvsd ]; }
+    X_WAIT=600 until_true repaired || fail "the batch did not end"
+    xdotool windowfocus --sync "$main" key Escape
+  else
+    /usr/bin/time -f '%U %S' -o "$work/time" "$floor" "$work/clips" >/dev/null 2>"$work/log" &
+    app=$!
+  fi
+  wait "$app" || fail "$1 ended with status $?: $(cat "$work/log")"
+  app=""
+  [ "$(label "$last")" = dvsd ] || fail "$1 did not repair $last"
+  PROGRAM_TICKS=$(awk -v hz="$hz" '{ printf "%d", ($1 + $2) * hz }' "$work/time")
+  SERVER_TICKS=$(($(ticks_of "$xvfb") - server_before))
+}
+
+# Microseconds a file, from the ticks of the large and the small run.
+per_file() { awk -v d=$(($1 - $2)) -v hz="$hz" -v n="$files" 'BEGIN { printf "%.1f", d / hz / n * 1e6 }'; }
+declare -A total
+for who in floor dialog; do
+  run "$who" "$small"
+  program_small=$PROGRAM_TICKS server_small=$SERVER_TICKS
+  run "$who" $((small + files))
+  program=$(per_file "$PROGRAM_TICKS" "$program_small")
+  server=$(per_file "$SERVER_TICKS" "$server_small")
+  total[$who]=$(awk -v a="$program" -v b="$server" 'BEGIN { printf "%.1f", a + b }')
+  printf '%-7s %7s us/file: program %s, X server %s\n' "$who" "${total[$who]}" "$program" "$server"
+done
+ratio=$(awk -v d="${total[dialog]}" -v f="${total[floor]}" 'BEGIN { printf "%.2f", d / f }')
+met=$(awk -v r="$ratio" 'BEGIN { print (r <= 1.25) ? "met" : "NOT met" }')
+echo "dialog / floor: $ratio  [<= 1.25: $met]"
