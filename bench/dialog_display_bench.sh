@@ -16,6 +16,7 @@ done
 work=$(mktemp -d)
 source "$here/../tests/support/x_desktop.sh"
 source "$here/../tests/support/x_windows.sh"
+source "$here/../tests/support/main_dialog.sh"
 source "$here/../tests/support/batch_frames.sh"
 trap 'kill ${app:-} 2>/dev/null || true; x_desktop_stop; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -35,23 +36,17 @@ run() {
   if [ "$1" = dialog ]; then
     /usr/bin/time -f '%U %S' -o "$work/time" "$dialog" "$work/clips" >/dev/null 2>"$work/log" &
     app=$!
-    local disclaimer main
-    disclaimer=$(window vornak)
-    [ -n "$disclaimer" ] || fail "no disclaimer: $(cat "$work/log")"
-    xdotool windowfocus --sync "$disclaimer" key Return
-    main=$(window Vornak)
-    [ -n "$main" ] || fail "no main dialog"
-    geometry_of "$main"
-    xdotool mousemove "$((X + 286 * WIDTH / 318))" "$((Y + 37 * HEIGHT / 206))" click 1
+    pass_disclaimer "$work/log"
+    press_go_do_it
     repaired() { [ "$(label "$last")" = dvsd ]; }
     X_WAIT=600 until_true repaired || fail "the batch did not end"
-    xdotool windowfocus --sync "$main" key Escape
+    end_by_escape "$work/log"
   else
     /usr/bin/time -f '%U %S' -o "$work/time" "$floor" "$work/clips" >/dev/null 2>"$work/log" &
     app=$!
+    wait "$app" || fail "the floor ended with status $?: $(cat "$work/log")"
+    app=""
   fi
-  wait "$app" || fail "$1 ended with status $?: $(cat "$work/log")"
-  app=""
   [ "$(label "$last")" = dvsd ] || fail "$1 did not repair $last"
   PROGRAM_TICKS=$(awk -v hz="$hz" '{ printf "%d", ($1 + $2) * hz }' "$work/time")
   SERVER_TICKS=$(($(ticks_of "$xvfb") - server_before))

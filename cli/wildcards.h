@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/named_files.h"
-
 namespace vornak::cli {
 
 // A file or folder the command line names, and how it came to be named.

@@ -75,20 +75,19 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void CWnd::SetRedraw(BOOL bRedraw) {
   if (m_hWnd == nullptr || m_hWnd->widget() == nullptr) return;
   QWidget* widget = m_hWnd->widget();
+  auto* view = qobject_cast<QAbstractItemView*>(widget);
+  // The row selected while the list was not drawn is brought into view
+  // before drawing resumes, where the scroll erases nothing.
+  if (bRedraw != FALSE && view != nullptr &&
+      view->property(fw::kScrollToCurrentProperty).toBool()) {
+    view->setProperty(fw::kScrollToCurrentProperty, false);
+    if (view->currentIndex().isValid()) view->scrollTo(view->currentIndex());
+  }
   widget->setUpdatesEnabled(bRedraw != FALSE);
   // An item view lays out rows added while it was not drawn only on a
   // timer of its own, which may come after the next paint: that paint
   // would show an empty list. Lay them out now, as a list box would.
-  if (bRedraw != FALSE) {
-    if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
-      view->doItemsLayout();
-      // The row selected while the list was not drawn, into view now.
-      if (view->property(fw::kScrollToCurrentProperty).toBool()) {
-        view->setProperty(fw::kScrollToCurrentProperty, false);
-        if (view->currentIndex().isValid()) view->scrollTo(view->currentIndex());
-      }
-    }
-  }
+  if (bRedraw != FALSE && view != nullptr) view->doItemsLayout();
 }
 
 void CWnd::Invalidate(BOOL) {

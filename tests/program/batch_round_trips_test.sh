@@ -19,8 +19,7 @@ replies_over() {
   strace -f -qq -e trace=recvmsg -o "$work/trace$1" "$program" "$work/clips$1" >"$work/log" 2>&1 &
   app=$!
   pass_disclaimer "$work/log"
-  geometry_of "$MAIN"
-  xdotool mousemove "$((X + 286 * WIDTH / 318))" "$((Y + 37 * HEIGHT / 206))" click 1
+  press_go_do_it
   local last
   last=$work/clips$1/clip$1.avi
   repaired() { [ "$(label "$last")" = dvsd ]; }

@@ -16,8 +16,7 @@ strace -f -qq -o /dev/null -e trace=pwrite64 -e inject=pwrite64:delay_enter=2000
   "$program" "$work/clips" >"$work/log" 2>&1 &
 app=$!
 pass_disclaimer "$work/log"
-geometry_of "$MAIN"
-xdotool mousemove $((X + 286 * WIDTH / 318)) $((Y + 37 * HEIGHT / 206)) click 1
+press_go_do_it
 first_repaired() { [ "$(label "$first")" = dvsd ]; }
 until_true first_repaired || fail "the batch did not start"
 # The close box, which openbox draws at the frame's top right corner.

@@ -13,6 +13,13 @@ pass_disclaimer() {
   [ -n "$MAIN" ] || fail "no main dialog"
 }
 
+# Clicks "Go do it!" in the main dialog, $MAIN, at its place in the
+# template (286, 37 of 318 by 206 dialog units).
+press_go_do_it() {
+  geometry_of "$MAIN"
+  xdotool mousemove "$((X + 286 * WIDTH / 318))" "$((Y + 37 * HEIGHT / 206))" click 1
+}
+
 # Ends the program by Esc in its main dialog; it must exit with 0. $1 is
 # the program's output, shown if not.
 end_by_escape() {

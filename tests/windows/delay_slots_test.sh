@@ -4,13 +4,12 @@
 # i686 linker drops stubs that nothing names) crashes the program at the
 # first call; this reads every such slot of the built programs.
 set -euo pipefail
+source "$(dirname "$0")/delay_slots.sh"
 objdump=$1
 shift
 status=0
 for program in "$@"; do
   slots=0
-  # In the link map a delay slot is a .idata$5 piece of one of our delay
-  # libraries' function members, followed by the line naming it.
   while read -r address size name; do
     slots=$((slots + 1))
     end=$(printf '0x%x' $((address + size)))
@@ -20,8 +19,7 @@ for program in "$@"; do
       echo "$program: the delay slot of $name at $address is empty"
       status=1
     fi
-  done < <(awk '/^ \.idata\$5/ && /_delay\.a\(.*_s[0-9]+\.o\)/ { address = $2; size = $3;
-                  if (getline > 0) print address, size, $2 }' "$program.map")
+  done < <(delay_slots "$program")
   if [ $slots -eq 0 ]; then
     echo "$program: no delay slot found in $program.map"
     status=1

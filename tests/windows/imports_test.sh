@@ -5,6 +5,7 @@
 # runtime and the delay-load helper call with names they spell themselves
 # (a DLL's, an unnamed event's), which never hold a user's text.
 set -euo pipefail
+source "$(dirname "$0")/delay_slots.sh"
 objdump=$1
 shift
 status=0
@@ -18,12 +19,11 @@ for program in "$@"; do
       *) echo "$program imports $dll"; status=1 ;;
     esac
   done
-  # The functions imported, those loaded late among them: the link map
-  # names each delay slot of our delay libraries, "__imp_" and its name.
+  # The functions imported, those loaded late among them by their slots'
+  # names, undecorated.
   functions=$( { "$objdump" -p "$program" | awk '/^\t[0-9a-f]+\t +[0-9]+ +[A-Za-z_]/ { print $3 }'
-                 awk '/^ \.idata\$5/ && /_delay\.a\(.*_s[0-9]+\.o\)/ {
-                        if (getline > 0) { sub(/^_*imp_+/, "", $2); sub(/@[0-9]+$/, "", $2); print $2 } }' \
-                     "$program.map" 2>/dev/null || true
+                 { delay_slots "$program" 2>/dev/null || true; } |
+                   awk '{ sub(/^_*imp_+/, "", $3); sub(/@[0-9]+$/, "", $3); print $3 }'
                } | sort -u)
   [ -n "$functions" ] || { echo "$program: no imported function read"; status=1; }
   for function in $(grep -E '[a-z0-9]A$' <<<"$functions" || true); do
