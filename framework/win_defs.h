@@ -102,6 +102,9 @@ inline constexpr DWORD WS_BORDER = 0x00800000;
 inline constexpr DWORD WS_VSCROLL = 0x00200000;
 inline constexpr DWORD WS_HSCROLL = 0x00100000;
 inline constexpr DWORD WS_TABSTOP = 0x00010000;
+// A window's own bits, the same as a control's group and tab stop.
+inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
+inline constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 inline constexpr DWORD DS_SETFONT = 0x40;
 inline constexpr DWORD DS_CENTER = 0x0800;
 inline constexpr DWORD BS_TYPEMASK = 0x0F;

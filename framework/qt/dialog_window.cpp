@@ -23,6 +23,7 @@
 #include "framework/qt/icon.h"
 #include "framework/qt/list_box_control.h"
 #include "framework/qt/menu.h"
+#include "framework/qt/own_caption.h"
 #include "framework/qt/text.h"
 #include "framework/wnd.h"
 
@@ -299,6 +300,9 @@ std::unique_ptr<Window> CreateDialogWindow(const DialogTemplate& dialog, CWnd* o
     window->AddChild(std::make_unique<Window>(control, nullptr, item.id));
   }
   widget->setFixedSize(units.X(dialog.cx), units.Y(dialog.cy));
+  if ((dialog.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) == 0) {
+    KeepCaptionAsTemplated(widget, [widget](QPoint at) { widget->ShowSystemMenu(at); });
+  }
   // Shortcuts, so that a focused button does not take the keys for itself.
   // Desktops keep Alt+Space for their own window menu, so the keys of a
   // context menu open the system menu too.

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "framework/qt/own_caption.h"
 #include "framework/qt/window.h"
 
 namespace fw {
@@ -31,6 +32,7 @@ MessageBox::MessageBox(const QString& caption, const QString& text, QWidget* own
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   setWindowModality(Qt::ApplicationModal);
+  KeepCaptionAsTemplated(this);
 }
 
 void MessageBox::Run() { exec(); }

@@ -80,7 +80,7 @@ watch_batch() {
 # highlighted row. A list seen empty while it has rows, however briefly,
 # fails. The recorder runs as $RECORDER: an EXIT trap should end it.
 record_batch() {
-  local main=$1 last=$2 frames=$3 queue report first=0 end=0 n=0 f
+  local main=$1 last=$2 frames=$3
   geometry_of "$main"
   ffmpeg -loglevel error -f x11grab -draw_mouse 0 -framerate 25 \
     -video_size "$((WIDTH / 2 * 2))x$((HEIGHT / 2 * 2))" -i "$DISPLAY+$X,$Y" \
@@ -90,12 +90,27 @@ record_batch() {
   kill -INT "$RECORDER"
   wait "$RECORDER" || true
   RECORDER=""
-  mkdir -p "$frames/recorded"
-  ffmpeg -loglevel error -i "$frames/batch.mkv" "$frames/recorded/%05d.png" </dev/null ||
-    fail "the batch's recording could not be read: $(cat "$frames/recorder.log")"
+  read_recording "$frames" "$frames/batch.mkv" "$frames/recorder.log"
+  judge_recorded_batch "$frames" "$WIDTH" "$HEIGHT"
+}
+
+# Every frame of recording $2 into folder $1/recorded, as PNG pictures; $3
+# is the recorder's log, shown if the recording cannot be read.
+read_recording() {
+  mkdir -p "$1/recorded"
+  ffmpeg -loglevel error -i "$2" "$1/recorded/%05d.png" </dev/null ||
+    fail "the batch's recording could not be read: $(cat "$3")"
+}
+
+# Judges the frames in folder $1/recorded, each a picture of the main
+# dialog's own area at $2 by $3 pixels: each one from the first that shows
+# a report line to the last that shows the queue must show both lists with
+# their rows and exactly one highlighted row.
+judge_recorded_batch() {
+  local frames=$1 width=$2 height=$3 queue report first=0 end=0 n=0 f
   # The lists' insides, as watch_batch has them, within the dialog's frame.
-  rx() { echo $(($1 * WIDTH / 318)); }
-  ry() { echo $(($1 * HEIGHT / 206)); }
+  rx() { echo $(($1 * width / 318)); }
+  ry() { echo $(($1 * height / 206)); }
   queue="$(($(rx 240) - $(rx 12)))x$(($(ry 82) - $(ry 15)))+$(rx 12)+$(ry 15)"
   report="$(($(rx 240) - $(rx 11)))x$(($(ry 159) - $(ry 103)))+$(rx 11)+$(ry 103)"
   local -a shown=()
