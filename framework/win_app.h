@@ -33,10 +33,11 @@ void InitApplication(CWinApp& app, const char* executable, std::vector<std::stri
 // What RunApplication does once the system side is ready, on both systems:
 // initialises the application object and runs its instance.
 int StartApplication(const char* executable, int argc, char** argv);
-// The icon a window shows at the size asked for: on Windows the image the
-// icon holds for a small icon rather than the large one shrunk; the same
-// icon on Linux, where the desktop picks a size itself.
-HICON IconAtSize(HICON icon, BOOL big);
+// The icon `window` shows at the size asked for: on Windows the image the
+// icon's resource holds for a large or small icon at the window's DPI,
+// rather than another size stretched; the same icon on Linux, where the
+// desktop picks a size itself.
+HICON IconAtSize(HICON icon, BOOL big, HWND window);
 // What a program says about its command line (its help, its version, a
 // usage error): on Linux on standard output, or standard error when
 // `error`, as terminals expect; on Windows, where a windowed program has no

@@ -32,5 +32,5 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
   return reinterpret_cast<HICON>(
       SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL,
-                  reinterpret_cast<LPARAM>(fw::IconAtSize(hIcon, bBigIcon))));
+                  reinterpret_cast<LPARAM>(fw::IconAtSize(hIcon, bBigIcon, m_hWnd))));
 }

@@ -54,7 +54,7 @@ HICON CWinApp::LoadIcon(UINT nIDResource) {
   return icon.get();
 }
 
-HICON fw::IconAtSize(HICON icon, BOOL) { return icon; }
+HICON fw::IconAtSize(HICON icon, BOOL, HWND) { return icon; }
 
 void fw::ShowCommandLineText(const std::string& text, bool error) {
   std::FILE* stream = error ? stderr : stdout;

@@ -10,6 +10,7 @@
 #include "framework/win32/centre.h"
 #include "framework/win32/com_apartment.h"
 #include "framework/win32/row_tips.h"
+#include "framework/win32/window_icons.h"
 #include "framework/win32/window_menu.h"
 #include "framework/win32/wnd_state.h"
 #include "framework/win_app.h"
@@ -51,6 +52,7 @@ struct DialogProcedure {
     // A control's command may reach the shell (a link opened through
     // ShellExecute), which wants the thread in COM's apartment.
     if (message == WM_COMMAND && lParam != 0) fw::JoinComApartment();
+    if (message == WM_DPICHANGED) fw::ResizeWindowIcons(window, HIWORD(wParam));
     // Handlers may send messages of their own; each keeps its own answer.
     const bool outer = std::exchange(dialog->System().default_processing, false);
     const LRESULT result = dialog->WindowProc(message, wParam, lParam);

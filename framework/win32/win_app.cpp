@@ -5,22 +5,32 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "framework/cstring.h"
 #include "framework/string_resource.h"
 #include "framework/win32/com_apartment.h"
 #include "framework/win32/message_box_text.h"
+#include "framework/win32/window_icons.h"
 #include "utf16/utf16.h"
 
 // The program runs as one modal dialog; there is no loop of our own.
 int CWinApp::Run() { return ExitInstance(); }
 
-// Icons loaded from the module are shared by the system: nothing to free.
-// Windows keeps the application's icons and windows itself; the
-// application records whether its thread joined COM.
+// LoadIcon's icons are shared by the system, which frees them with the
+// module; the application records the resource of each icon it hands out,
+// owns those it loaded at a size of its own, and records whether its
+// thread joined COM.
 struct CWinApp::SystemState {
   bool in_com_apartment = false;
-  std::map<HICON, UINT> icon_ids;  // the resource each loaded icon came from
+  std::map<HICON, UINT> icon_ids;                     // the resource each icon came from
+  std::map<std::pair<UINT, int>, HICON> sized_icons;  // by resource and side
+  SystemState() = default;
+  SystemState(const SystemState&) = delete;
+  SystemState& operator=(const SystemState&) = delete;
+  ~SystemState() {
+    for (const auto& [key, icon] : sized_icons) DestroyIcon(icon);
+  }
 };
 
 CWinApp::SystemState& CWinApp::System() {
@@ -41,16 +51,29 @@ void fw::ShowCommandLineText(const std::string& text, bool error) {
               vornak::Utf16(title).c_str(), MB_OK | (error ? MB_ICONWARNING : MB_ICONINFORMATION));
 }
 
-HICON fw::IconAtSize(HICON icon, BOOL big) {
+HICON fw::IconAtSize(HICON icon, BOOL big, HWND window) {
+  return IconForDpi(icon, big != FALSE, WindowDpi(window));
+}
+
+// Loaded without LR_SHARED, which hands back the first size loaded of a
+// resource whatever size is asked for later.
+HICON fw::IconForDpi(HICON icon, bool big, UINT dpi) {
   CWinApp* app = AfxGetApp();
-  if (big || app == nullptr) return icon;
-  const auto id = app->System().icon_ids.find(icon);
-  if (id == app->System().icon_ids.end()) return icon;
-  // Shared, as LoadIcon's are: the system frees it with the module.
-  const HANDLE small =
-      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id->second), IMAGE_ICON,
-                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED);
-  return small != nullptr ? static_cast<HICON>(small) : icon;
+  if (app == nullptr) return icon;
+  CWinApp::SystemState& system = app->System();
+  const auto id = system.icon_ids.find(icon);
+  if (id == system.icon_ids.end()) return icon;
+  const std::pair<UINT, int> key{id->second, IconSide(big, dpi)};
+  if (const auto sized = system.sized_icons.find(key); sized != system.sized_icons.end()) {
+    return sized->second;
+  }
+  const auto loaded =
+      static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(key.first),
+                                    IMAGE_ICON, key.second, key.second, LR_DEFAULTCOLOR));
+  if (loaded == nullptr) return icon;
+  system.sized_icons.emplace(key, loaded);
+  system.icon_ids.emplace(loaded, key.first);
+  return loaded;
 }
 
 // The help engine that read such files left Windows with Vista; with no

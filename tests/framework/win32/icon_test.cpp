@@ -59,5 +59,34 @@ TEST(Win32Icon, TheWindowsSmallIconIsTheImageDrawnForItsSize) {
   EXPECT_EQ(big, GetSystemMetrics(SM_CXICON));
 }
 
+// A window moved to a monitor of another scale, or whose monitor's scale
+// the user changed, is told its new DPI: its icons follow, at the sizes the
+// system gives for that DPI, while the system's own metrics stay those of
+// the DPI the program started at.
+TEST(Win32Icon, TheWindowsIconsFollowItsDpi) {
+  using MetricsForDpi = int(WINAPI*)(int, UINT);
+  const auto metrics_for_dpi = reinterpret_cast<MetricsForDpi>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleA("user32.dll"), "GetSystemMetricsForDpi")));
+  ASSERT_NE(metrics_for_dpi, nullptr) << "this Windows has no metrics by DPI";
+  const UINT dpi = GetSystemMetrics(SM_CXICON) == 64 ? 96 : 192;
+  const int big_side = metrics_for_dpi(SM_CXICON, dpi);
+  const int small_side = metrics_for_dpi(SM_CXSMICON, dpi);
+  ASSERT_NE(big_side, GetSystemMetrics(SM_CXICON)) << "the DPI tried is the system's";
+  LONG small = 0, big = 0;
+  std::size_t left = 0;
+  RunMainDialog(
+      [&](HWND top) {
+        RECT placed{};
+        GetWindowRect(top, &placed);
+        SendMessageA(top, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&placed));
+        small = IconWidth(reinterpret_cast<HICON>(SendMessageA(top, WM_GETICON, ICON_SMALL, 0)));
+        big = IconWidth(reinterpret_cast<HICON>(SendMessageA(top, WM_GETICON, ICON_BIG, 0)));
+      },
+      left);
+  EXPECT_EQ(left, 0u);
+  EXPECT_EQ(big, big_side) << "at " << dpi << " DPI";
+  EXPECT_EQ(small, small_side) << "at " << dpi << " DPI";
+}
+
 }  // namespace
 }  // namespace vornak::testing
