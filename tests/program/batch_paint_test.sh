@@ -3,16 +3,12 @@
 # batch: every frame, recorded, shows the progress report's lines as they come and one
 # highlighted row in the queue. Each file's label write is held 2 ms by
 # strace, so the batch lasts long enough to be looked at.
-# A sanitizer build's leak checker cannot run under strace.
-export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 source "$(dirname "$0")/../support/real_x_test.sh"
 program=$PROGRAM work=$WORK
 fail() { echo "FAIL: $*"; cp "$work"/frame*.png "$PWD" 2>/dev/null || true; exit 1; }
 
 make_clips "$work/clips" 3000
-strace -f -qq -o /dev/null -e trace=pwrite64 -e inject=pwrite64:delay_enter=2000 \
-  "$program" "$work/clips" >"$work/log" 2>&1 &
-app=$!
+start_held_batch "$program" "$work/clips" "$work/log"
 pass_disclaimer "$work/log"
 sleep 0.5
 record_batch "$MAIN" "$work/clips/clip3000.avi" "$work" "$work/clips/clip0001.avi"

@@ -3,21 +3,14 @@
 # frame the compositor shows, recorded, shows the progress report's lines
 # and one highlighted row in the queue. Each file's label write is held
 # 2 ms by strace, so the batch lasts long enough to be looked at.
-# A sanitizer build's leak checker cannot run under strace.
-export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 source "$(dirname "$0")/../support/real_wayland_test.sh"
 program=$PROGRAM work=$WORK
 fail() { echo "FAIL: $*"; cp "$work"/frame*.png "$PWD" 2>/dev/null || true; exit 1; }
 
 make_clips "$work/clips" 3000
-strace -f -qq -o /dev/null -e trace=pwrite64 -e inject=pwrite64:delay_enter=2000 \
-  "$program" "$work/clips" >"$work/log" 2>&1 &
-app=$!
-disclaimer=$(wl_window vornak)
-[ -n "$disclaimer" ] || fail "no disclaimer box: $(cat "$work/log")"
-wl_keys "$disclaimer" -k Return
-main=$(wl_window Vornak)
-[ -n "$main" ] || fail "no main dialog: $(cat "$work/log")"
+start_held_batch "$program" "$work/clips" "$work/log"
+wl_pass_disclaimer "$work/log"
+main=$MAIN
 
 wl_record "$main" "$work/batch.mkv"
 # "Select AVI's" has the focus; "Go do it!" is next in the tab order.

@@ -9,11 +9,8 @@ fail() { echo "FAIL: $*"; cp "$work"/*.png "$PWD" 2>/dev/null || true; exit 1; }
 
 "$program" >"$work/log" 2>&1 &
 app=$!
-disclaimer=$(wl_window vornak)
-[ -n "$disclaimer" ] || fail "no disclaimer box: $(cat "$work/log")"
-wl_keys "$disclaimer" -k Return
-main=$(wl_window Vornak)
-[ -n "$main" ] || fail "no main dialog: $(cat "$work/log")"
+wl_pass_disclaimer "$work/log"
+main=$MAIN
 wl_shot "$main" "$work/main.png"
 wl_end_by_escape "$main" "$work/log"
 

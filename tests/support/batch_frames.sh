@@ -12,6 +12,17 @@ make_clips() {
 }
 label() { dd if="$1" bs=1 skip=112 count=4 2>/dev/null; }
 
+# Starts program $1 on folder $2 as $app, its output into file $3, each of
+# its label writes held 2 ms by strace, so that a batch of a few thousand
+# clips lasts long enough to be looked at.
+start_held_batch() {
+  # A sanitizer build's leak checker cannot run under strace.
+  ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
+    strace -f -qq -o /dev/null -e trace=pwrite64 -e inject=pwrite64:delay_enter=2000 \
+    "$1" "$2" >"$3" 2>&1 &
+  app=$!
+}
+
 # The fraction of region $2 (a crop geometry) of image $1 that is ink rather
 # than background; true if more than a blank list's stray pixels.
 has_ink() {

@@ -57,6 +57,17 @@ wl_shot() {
   grim -g "$X,$Y ${WIDTH}x$HEIGHT" "$2"
 }
 
+# Confirms the disclaimer of the program $app and sets MAIN to the main
+# dialog's window. $1 is the program's output, shown if no disclaimer comes.
+wl_pass_disclaimer() {
+  local disclaimer
+  disclaimer=$(wl_window vornak)
+  [ -n "$disclaimer" ] || fail "no disclaimer box: $(cat "$1")"
+  wl_keys "$disclaimer" -k Return
+  MAIN=$(wl_window Vornak)
+  [ -n "$MAIN" ] || fail "no main dialog: $(cat "$1")"
+}
+
 # The program $app ended with status 0 once window $1 is sent Esc. $2 is
 # the program's output, shown if not.
 wl_end_by_escape() {
