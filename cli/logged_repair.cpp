@@ -38,7 +38,7 @@ std::string LoggedRepair::Open(const Options& options) {
 }
 
 RepairOutcome LoggedRepair::Repair(const OpenedFile& opened, const std::string& path,
-                                   const RepairOptions& repair) {
+                                   const RepairOptions& repair, FileTurns* turns) {
   if (opened.file == nullptr) return RepairOpenedFile(opened, repair);
   RepairOptions logged = repair;
   bool is_the_log = false;
@@ -47,9 +47,16 @@ RepairOutcome LoggedRepair::Repair(const OpenedFile& opened, const std::string& 
       is_the_log = true;
       return EPERM;
     }
-    int error = log_.Append(FormatRecord(RecordOf(path, *opened.file, planned), TimeNow()));
+    // In its turn beside other files: the records stand in the output's
+    // order, their times rising, and none follows one the log refused.
+    if (turns != nullptr) turns->TakeRecordTurn();
+    int error = failed_ ? EIO : 0;
+    if (error == 0) {
+      error = log_.Append(FormatRecord(RecordOf(path, *opened.file, planned), TimeNow()));
+    }
     if (error == 0 && sync_) error = log_.Sync();
-    failed_ |= error != 0;
+    if (turns != nullptr) turns->PassRecordTurn();
+    if (error != 0) failed_ = true;
     return error;
   };
   RepairOutcome outcome = RepairOpenedFile(opened, logged);

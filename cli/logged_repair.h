@@ -3,11 +3,13 @@
 // ahead of its first changed byte.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "cli/log_file.h"
 #include "cli/options.h"
+#include "cli/repairs_side_by_side.h"
 #include "engine/file_repair.h"
 #include "engine/platform_file.h"
 
@@ -18,9 +20,10 @@ class LoggedRepair {
   // Empty, or why the run may not log to options.log (and so may not run).
   std::string Open(const Options& options);
 
-  // The repair of one file, its record written first.
+  // The repair of one file, its record written first; with `turns`, on a
+  // worker beside others, in its turn.
   RepairOutcome Repair(const OpenedFile& opened, const std::string& path,
-                       const RepairOptions& repair);
+                       const RepairOptions& repair, FileTurns* turns = nullptr);
 
   // The log could not take a record: the run stops.
   bool failed() const { return failed_; }
@@ -28,7 +31,7 @@ class LoggedRepair {
  private:
   LogFile log_;
   bool sync_ = false;
-  bool failed_ = false;
+  std::atomic<bool> failed_ = false;  // set by a worker, read by the walk
 };
 
 }  // namespace vornak::cli

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -11,16 +13,30 @@
 #include "cli/line_output.h"
 #include "cli/logged_repair.h"
 #include "cli/options.h"
+#include "cli/repairs_side_by_side.h"
 #include "cli/standard_streams.h"
 #include "cli/stop_signals.h"
 #include "cli/undo.h"
 #include "engine/dry_run.h"
 #include "engine/file_repair.h"
 #include "engine/named_files.h"
+#include "engine/platform_file.h"
 
 namespace {
 
 using namespace vornak;
+
+// How many files to repair at a time: -j's number, else side by side only
+// where each request waits on a network or a program. A local disk would
+// only seek more (and a solid-state one gains too little to be worth a
+// change), so there one at a time, as ever. The first name tells, at one
+// look per run: a run's files seldom span storage of both kinds.
+std::size_t JobsFor(const cli::Options& options) {
+  if (options.check) return 1;  // a dry run reads little; it keeps its one thread
+  if (options.jobs > 0) return static_cast<std::size_t>(options.jobs);
+  const bool remote = !options.files.empty() && IsRemoteStorage(options.files[0].path.c_str());
+  return remote ? 8 : 1;
+}
 
 // Repairs (or checks) every file the arguments name; false when any failed.
 bool RepairAll(const cli::Options& options, cli::LineOutput& out, cli::FileReport& report) {
@@ -36,35 +52,67 @@ bool RepairAll(const cli::Options& options, cli::LineOutput& out, cli::FileRepor
   }
   DryRun dry_run;
   bool all_handled = true;
+  // A stop signal waits for the files in hand, never cuts one in half; with
+  // no way left to report, or to log, the run stops too.
+  const auto stop = [&] { return cli::StopSignal() != 0 || out.failed() || log.failed(); };
+  std::unique_ptr<cli::RepairsSideBySide> side_by_side;
+  if (const std::size_t jobs = JobsFor(options); jobs > 1) {
+    side_by_side = std::make_unique<cli::RepairsSideBySide>(jobs, stop);
+    // With one thread or none the system would give, one file at a time.
+    if (side_by_side->started() < 2) side_by_side.reset();
+  }
+  // What is said between files waits for the files before it.
+  const auto say = [&](std::function<void()> note) {
+    if (side_by_side) {
+      side_by_side->AddNote(std::move(note));
+    } else {
+      note();
+    }
+  };
   NamedFilesVisitor visitor;
   visitor.file = [&](const NamedFile& file) {
-    const OpenedFile opened = file.Open();
-    all_handled &= report.Outcome(file.path, options.check ? dry_run.Check(opened)
-                                             : logging     ? log.Repair(opened, file.path, repair)
-                                                           : RepairOpenedFile(opened, repair));
+    if (!side_by_side) {
+      const OpenedFile opened = file.Open();
+      all_handled &= report.Outcome(file.path, options.check ? dry_run.Check(opened)
+                                               : logging     ? log.Repair(opened, file.path, repair)
+                                                             : RepairOpenedFile(opened, repair));
+      return;
+    }
+    const auto held = std::make_shared<HeldFile>(Hold(file));
+    side_by_side->AddFile(
+        [&, held](cli::FileTurns& turns) {
+          const OpenedFile opened = held->Open();
+          FileIdentity identity;
+          if (opened.file != nullptr) identity = opened.file->identity();
+          turns.Opened(opened.file != nullptr ? &identity : nullptr);
+          return logging ? log.Repair(opened, held->path, repair, &turns)
+                         : RepairOpenedFile(opened, repair);
+        },
+        [&, held](const RepairOutcome& outcome) {
+          all_handled &= report.Outcome(held->path, outcome);
+        });
   };
   visitor.problem = [&](const WalkProblem& problem) {
-    report.Problem(problem);
+    say([&report, problem] { report.Problem(problem); });
     all_handled = false;
   };
-  // A stop signal waits for the file in hand, never cuts it in half; with
-  // no way left to report, or to log, the run stops too.
-  visitor.stop = [&] { return cli::StopSignal() != 0 || out.failed() || log.failed(); };
+  visitor.stop = stop;
   ListingFolder listing;
   for (const cli::Argument& argument : options.files) {
     if (visitor.stop()) break;
     // As cmd.exe's own commands take a pattern: the files it matches, and
     // the folders too only where folders are walked.
     if (argument.listed_folder && !options.recursive) {
-      report.PassedOver(argument.path);
+      say([&report, &argument] { report.PassedOver(argument.path); });
       continue;
     }
     if (VisitNamedFiles(argument.path, options.recursive, visitor,
                         argument.listed ? &listing : nullptr) ==
         NamedFilesEnd::kFolderWithoutFiles) {
-      report.NoAviFileIn(argument.path);
+      say([&report, &argument] { report.NoAviFileIn(argument.path); });
     }
   }
+  if (side_by_side) side_by_side->Finish();
   return all_handled;
 }
 

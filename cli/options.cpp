@@ -22,6 +22,9 @@ const char kUsage[] =
     "                         given, and in its subfolders; links are not followed\n"
     "  -p, --preserve-time  keep each file's modification time\n"
     "      --sync           flush each changed file to storage before reporting it\n"
+    "  -j, --jobs=N         repair up to N files at a time, the output and the log\n"
+    "                         as with one at a time (default: 8 where the first\n"
+    "                         FILE is on a network or FUSE file system, else 1)\n"
     "      --log=LOG        append a record of each change to LOG, one JSON object\n"
     "                         a line, written before the file changes: the file,\n"
     "                         its content's fingerprint, size and dates, and each\n"
@@ -37,7 +40,7 @@ const char kUsage[] =
     "      --version        show the version and exit\n"
     "\n"
     "Exit status: 0 when every file was handled, 1 when any file failed,\n"
-    "2 for a usage error; stopped by a signal, it finishes the file in hand\n"
+    "2 for a usage error; stopped by a signal, it finishes the files in hand\n"
     "and then ends by that signal.\n"
     "\n"
     "Home page: <http://" VORNAK_HOME_PAGE_HOST "/>\n";
@@ -93,6 +96,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
       {"recursive", no_argument, nullptr, 'r'},
       {"preserve-time", no_argument, nullptr, 'p'},
       {"sync", no_argument, nullptr, kSyncOption},
+      {"jobs", required_argument, nullptr, 'j'},
       {"log", required_argument, nullptr, kLogOption},
       {"undo", required_argument, nullptr, kUndoOption},
       {"verbose", no_argument, nullptr, 'v'},
@@ -107,7 +111,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   // program by its whole path) however the program was started.
   opterr = 0;
   optind = 1;
-  for (int option; (option = getopt_long(argc, argv, ":nrpvh", kLongOptions, nullptr)) != -1;) {
+  for (int option; (option = getopt_long(argc, argv, ":nrpvhj:", kLongOptions, nullptr)) != -1;) {
     switch (option) {
       case 'n':
         options.check = true;
@@ -121,6 +125,24 @@ ParsedOptions ParseOptions(int argc, char** argv) {
       case kSyncOption:
         options.sync = true;
         break;
+      case 'j': {
+        // As make and xargs -P take it: a whole number, nothing after it.
+        const std::string_view text = optarg;
+        int jobs = 0;
+        bool digits = !text.empty() && text.size() <= 3;
+        for (const char c : text) {
+          digits &= c >= '0' && c <= '9';
+          if (digits) jobs = jobs * 10 + (c - '0');
+        }
+        if (!digits || jobs < 1 || jobs > kMostJobs) {
+          std::fprintf(stderr, "vornak-repair: invalid number of jobs: '%s' (1 to %d)\n", optarg,
+                       kMostJobs);
+          parsed.usage_error = true;
+          return parsed;
+        }
+        options.jobs = jobs;
+        break;
+      }
       case 'v':
         options.verbose = true;
         break;
@@ -141,8 +163,13 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         (option == kLogOption ? options.log : options.undo) = optarg;
         break;
       case ':':
-        // Only the long options take arguments. MinGW's getopt_long also
-        // answers ':' for an argument given to an option that takes none
+        if (optopt == 'j' && !std::string_view(argv[optind - 1]).starts_with("--")) {
+          std::fputs("vornak-repair: option requires an argument -- 'j'\n", stderr);
+          parsed.usage_error = true;
+          return parsed;
+        }
+        // Of the rest only long options take arguments. MinGW's getopt_long
+        // also answers ':' for an argument given to an option that takes none
         // ("--verbose=yes"), which the words below tell apart.
         if (std::string_view(argv[optind - 1]).find('=') == std::string_view::npos) {
           std::fprintf(stderr, "vornak-repair: option '%s' requires an argument\n",

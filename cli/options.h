@@ -16,6 +16,7 @@ struct Options {
   bool sync = false;           // flush each changed file to storage before reporting it
   std::string log;             // --log: append a record of each change to this file
   std::string undo;            // --undo: put back what the changes recorded here replaced
+  int jobs = 0;                // -j: files repaired at a time; 0 for the program's choice
   bool help = false;
   bool version = false;
   std::vector<Argument> files;
@@ -27,6 +28,9 @@ struct ParsedOptions {
 };
 
 ParsedOptions ParseOptions(int argc, char** argv);
+
+// The most files -j lets a run repair at a time.
+inline constexpr int kMostJobs = 64;
 
 extern const char kUsage[];
 extern const char kVersion[];

@@ -1,10 +1,34 @@
 #include "engine/named_files.h"
 
+#include <utility>
+
 #include "engine/path_rules.h"
 
 namespace vornak {
 
 OpenedFile NamedFile::Open() const {
+  return holder == nullptr ? OpenRegularFile(path.c_str()) : OpenRegularFileIn(*holder, name);
+}
+
+HeldFile Hold(const NamedFile& file) {
+  HeldFile held;
+  held.path = file.path;
+  held.name = file.name;
+  if (file.holder != nullptr) {
+    OpenedFolder copy = DuplicateFolder(*file.holder);
+    held.holder = std::move(copy.folder);
+    held.error = copy.error;
+  }
+  return held;
+}
+
+OpenedFile HeldFile::Open() const {
+  if (error != 0) {
+    OpenedFile failed;
+    failed.failure = OpenFailure::kCannotOpen;
+    failed.error = error;
+    return failed;
+  }
   return holder == nullptr ? OpenRegularFile(path.c_str()) : OpenRegularFileIn(*holder, name);
 }
 

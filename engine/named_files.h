@@ -32,6 +32,21 @@ struct NamedFile {
   OpenedFile Open() const;
 };
 
+// A file as a name led to it, valid after it is handed on: the folder that
+// holds it is held by a handle of its own. For a file opened on another
+// thread while the walk moves on.
+struct HeldFile {
+  std::string path;
+  std::unique_ptr<PlatformFolder> holder;  // null for a file named by itself
+  std::string name;
+  int error = 0;  // the folder could not be held again: the open fails so
+
+  // Opens it as NamedFile::Open would have.
+  OpenedFile Open() const;
+};
+
+HeldFile Hold(const NamedFile& file);
+
 struct NamedFilesVisitor {
   // Once a named folder is open, before its walk (a long one, perhaps).
   std::function<void()> folder;

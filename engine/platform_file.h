@@ -129,6 +129,16 @@ OpenedFolder OpenFolderBelow(const PlatformFolder& root, const std::string& rela
 // identity; fails otherwise (the tree was changed meanwhile).
 OpenedFolder OpenParentFolder(const PlatformFolder& child, FileIdentity expected);
 FolderListing ListFolder(const PlatformFolder& folder);
+// The same folder held once more, by a handle of its own, so that a file in
+// it can be opened on another thread after the walk has moved on. Asks
+// nothing of the folder's storage.
+OpenedFolder DuplicateFolder(const PlatformFolder& folder);
+
+// Whether each request to the storage that holds `path` crosses a network
+// or a program (NFS, SMB, a FUSE file system that is no disk's, a Windows
+// share): there, files repaired side by side keep requests in flight while
+// others wait, where a local disk would only seek more.
+bool IsRemoteStorage(const char* path);
 
 // The path as seen from the root: relative ones joined to the working
 // folder, the bytes of the name kept as they are ("..", links and all).

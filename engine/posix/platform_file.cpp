@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #ifdef __linux__
@@ -201,6 +202,46 @@ OpenedFile OpenRegularFileIn(const PlatformFolder& folder, const std::string& na
 
 OpenedFolder OpenFolder(const char* path) {
   return AdoptFolder(Descriptor(::open(path, kFolderFlags)));
+}
+
+OpenedFolder DuplicateFolder(const PlatformFolder& folder) {
+  Descriptor fd(::fcntl(folder.handle().fd.get(), F_DUPFD_CLOEXEC, 0));
+  if (!fd.valid()) return {nullptr, errno};
+  auto handle = std::make_unique<PlatformFolder::Handle>();
+  handle->fd = std::move(fd);
+  handle->identity = folder.identity();
+  return {std::make_unique<PlatformFolder>(std::move(handle)), 0};
+}
+
+bool IsRemoteStorage(const char* path) {
+#ifdef __linux__
+  struct statfs fs {};
+  if (::statfs(path, &fs) != 0) return false;
+  // Not in <linux/magic.h>: the network file systems' own headers hold them.
+  constexpr unsigned long kFuse = 0x65735546, kCifs = 0xFF534D42, kSmb2 = 0xFE534D42,
+                          kCeph = 0x00C36400, kAfs = 0x5346414F;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case V9FS_MAGIC:
+    case kCifs:
+    case kSmb2:
+    case kCeph:
+    case kAfs:
+      return true;
+    case kFuse: {
+      // A FUSE file system over a block device (ntfs-3g's fuseblk) names
+      // that device; one over a network or a program names none.
+      struct stat info {};
+      return ::stat(path, &info) == 0 && major(info.st_dev) == 0;
+    }
+    default:
+      return false;
+  }
+#else
+  (void)path;
+  return false;
+#endif
 }
 
 bool IsFolder(const char* path) {

@@ -89,6 +89,29 @@ FolderEntry EntryOf(const FILE_DIRECTORY_INFORMATION& record, std::string name) 
 
 OpenedFolder OpenFolder(const char* path) { return FolderAt(path, {}, true); }
 
+OpenedFolder DuplicateFolder(const PlatformFolder& folder) {
+  HANDLE copy = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), folder.handle().folder.get(), GetCurrentProcess(),
+                       &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+    return {nullptr, ErrnoOf(GetLastError())};
+  }
+  auto handle = std::make_unique<PlatformFolder::Handle>();
+  handle->folder = UniqueHandle(copy);
+  handle->path = folder.handle().path;
+  handle->verbatim = folder.handle().verbatim;
+  handle->identity = folder.identity();
+  return {std::make_unique<PlatformFolder>(std::move(handle)), 0};
+}
+
+// A share named by its UNC path, or a drive letter mapped to one.
+bool IsRemoteStorage(const char* path) {
+  const std::wstring full = VerbatimPath(Utf16(path));
+  if (full.rfind(L"\\\\?\\UNC\\", 0) == 0) return true;
+  if (full.size() < 7 || full[5] != L':') return false;
+  const std::wstring root = full.substr(4, 3);  // the drive's root, "D:\\"
+  return GetDriveTypeW(root.c_str()) == DRIVE_REMOTE;
+}
+
 bool IsFolder(const char* path) {
   const DWORD attributes = GetFileAttributesW(Utf16(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

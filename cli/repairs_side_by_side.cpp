@@ -1,0 +1,209 @@
+#include "cli/repairs_side_by_side.h"
+
+#include <utility>
+
+namespace vornak::cli {
+
+namespace {
+
+constexpr std::size_t kCaller = static_cast<std::size_t>(-1);
+// Entries held while an early file is slow: the later ones' lines wait for
+// its line, and the walk waits for room.
+constexpr std::size_t kMostHeld = 4096;
+
+}  // namespace
+
+struct RepairsSideBySide::Entry {
+  std::function<void()> note;  // for a note
+  Done done;                   // for a file
+  RepairOutcome outcome;
+  bool finished = false;
+  bool opened = false;
+  bool recorded = false;
+  bool has_identity = false;
+  FileIdentity identity{};
+};
+
+struct RepairsSideBySide::Worker {
+  Thread thread;
+  Wakeup wakeup;
+  Work work;
+  std::size_t file = 0;
+  bool busy = false;
+  bool waits = false;
+  bool quit = false;
+};
+
+RepairsSideBySide::RepairsSideBySide(std::size_t workers, std::function<bool()> stop)
+    : stop_(std::move(stop)) {
+  for (std::size_t i = 0; i < workers; ++i) {
+    workers_.push_back(std::make_unique<Worker>());
+    if (!workers_.back()->thread.Start([this, i] { RunWorker(i); })) {
+      workers_.pop_back();
+      break;
+    }
+  }
+}
+
+RepairsSideBySide::~RepairsSideBySide() {
+  Finish();
+  {
+    MutexLock lock(mutex_);
+    for (const auto& worker : workers_) {
+      worker->quit = true;
+      worker->wakeup.Set();
+    }
+  }
+  for (const auto& worker : workers_) worker->thread.Join();
+}
+
+RepairsSideBySide::Entry& RepairsSideBySide::At(std::size_t number) {
+  return entries_[number - first_];
+}
+
+void RepairsSideBySide::WaitUntil(std::size_t worker, const std::function<bool()>& ready) {
+  while (!ready()) {
+    bool& waits = worker == kCaller ? caller_waits_ : workers_[worker]->waits;
+    Wakeup& wakeup = worker == kCaller ? caller_wakeup_ : workers_[worker]->wakeup;
+    waits = true;
+    mutex_.Unlock();
+    wakeup.Wait();
+    mutex_.Lock();
+    waits = false;
+  }
+}
+
+void RepairsSideBySide::Advance() {
+  const std::size_t end = first_ + entries_.size();
+  if (opened_up_to_ < first_) opened_up_to_ = first_;
+  if (recorded_up_to_ < first_) recorded_up_to_ = first_;
+  while (opened_up_to_ < end && At(opened_up_to_).opened) ++opened_up_to_;
+  while (recorded_up_to_ < end && At(recorded_up_to_).recorded) ++recorded_up_to_;
+  for (const auto& worker : workers_) {
+    if (worker->waits) worker->wakeup.Set();
+  }
+}
+
+void FileTurns::Opened(const FileIdentity* identity) {
+  RepairsSideBySide& runs = runs_;
+  MutexLock lock(runs.mutex_);
+  runs.WaitUntil(worker_, [&] { return runs.opened_up_to_ >= file_; });
+  std::size_t same_file = file_;
+  if (identity != nullptr) {
+    const auto [place, added] = runs.open_identities_.try_emplace(*identity, file_);
+    if (!added) same_file = std::exchange(place->second, file_);
+    RepairsSideBySide::Entry& entry = runs.At(file_);
+    entry.has_identity = true;
+    entry.identity = *identity;
+  }
+  runs.At(file_).opened = true;
+  runs.Advance();
+  if (same_file != file_) {
+    runs.WaitUntil(worker_, [&] { return same_file < runs.first_ || runs.At(same_file).finished; });
+  }
+}
+
+void FileTurns::TakeRecordTurn() {
+  RepairsSideBySide& runs = runs_;
+  MutexLock lock(runs.mutex_);
+  runs.WaitUntil(worker_, [&] { return runs.recorded_up_to_ >= file_; });
+}
+
+void FileTurns::PassRecordTurn() {
+  MutexLock lock(runs_.mutex_);
+  runs_.At(file_).recorded = true;
+  runs_.Advance();
+}
+
+void RepairsSideBySide::RunWorker(std::size_t index) {
+  Worker& worker = *workers_[index];
+  MutexLock lock(mutex_);
+  for (;;) {
+    while (!worker.busy && !worker.quit) {
+      mutex_.Unlock();
+      worker.wakeup.Wait();
+      mutex_.Lock();
+    }
+    if (!worker.busy) return;
+    const Work work = std::move(worker.work);
+    const std::size_t file = worker.file;
+    mutex_.Unlock();
+    FileTurns turns(*this, file, index);
+    RepairOutcome outcome = work(turns);
+    mutex_.Lock();
+    Entry& entry = At(file);
+    entry.outcome = outcome;
+    entry.finished = entry.opened = entry.recorded = true;
+    if (entry.has_identity) {
+      const auto place = open_identities_.find(entry.identity);
+      if (place != open_identities_.end() && place->second == file) open_identities_.erase(place);
+    }
+    worker.busy = false;
+    Advance();
+    if (caller_waits_) caller_wakeup_.Set();
+  }
+}
+
+// Runs what is done at the front, in order, with the mutex let go: a
+// line's output may take a while, and the workers go on meanwhile.
+void RepairsSideBySide::HandOnDone() {
+  while (!entries_.empty() && entries_.front().finished) {
+    Entry entry = std::move(entries_.front());
+    entries_.pop_front();
+    ++first_;
+    mutex_.Unlock();
+    if (entry.note) entry.note();
+    if (entry.done) entry.done(entry.outcome);
+    mutex_.Lock();
+  }
+}
+
+bool RepairsSideBySide::AddFile(Work work, Done done) {
+  MutexLock lock(mutex_);
+  Worker* free = nullptr;
+  for (;;) {
+    HandOnDone();
+    for (const auto& worker : workers_) {
+      if (!worker->busy) free = worker.get();
+    }
+    if (free != nullptr && entries_.size() < kMostHeld) break;
+    WaitUntil(kCaller, [&] {
+      if (!entries_.empty() && entries_.front().finished) return true;
+      for (const auto& worker : workers_) {
+        if (!worker->busy) return entries_.size() < kMostHeld;
+      }
+      return false;
+    });
+    free = nullptr;
+  }
+  if (stop_ && stop_()) return false;
+  Entry entry;
+  entry.done = std::move(done);
+  entries_.push_back(std::move(entry));
+  free->file = first_ + entries_.size() - 1;
+  free->work = std::move(work);
+  free->busy = true;
+  free->wakeup.Set();
+  return true;
+}
+
+void RepairsSideBySide::AddNote(std::function<void()> note) {
+  MutexLock lock(mutex_);
+  Entry entry;
+  entry.note = std::move(note);
+  entry.finished = entry.opened = entry.recorded = true;
+  entries_.push_back(std::move(entry));
+  Advance();
+  HandOnDone();
+}
+
+void RepairsSideBySide::Finish() {
+  MutexLock lock(mutex_);
+  for (;;) {
+    HandOnDone();
+    if (entries_.empty()) return;
+    WaitUntil(kCaller, [&] { return entries_.front().finished; });
+  }
+}
+
+}  // namespace vornak::cli

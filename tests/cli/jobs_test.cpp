@@ -1,0 +1,103 @@
+// Files repaired side by side (-j): the same lines in the same order, the
+// same exit status and the same change-log records as one at a time.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "cli/cli_fixture.h"
+
+namespace vornak::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A tree with something of every outcome among its captures: files with one
+// and two labels, files with none, a file cut before its label, and a
+// folder named like a capture.
+void MakeTree(const fs::path& tree) {
+  fs::remove_all(tree);
+  for (const char* folder : {"a", "b", "b/deeper", "c"}) fs::create_directories(tree / folder);
+  for (int i = 0; i < 12; ++i) {
+    const std::string number = std::to_string(10 + i);
+    WriteBytes((tree / "a" / ("two-" + number + ".avi")).string(),
+               LabelImage(600, {{112, "DVSD"}, {188, "DVSD"}}));
+    WriteBytes((tree / "b" / ("none-" + number + ".avi")).string(),
+               LabelImage(600, {{300, "dvsd"}}));
+    WriteBytes((tree / "b/deeper" / ("one-" + number + ".avi")).string(),
+               LabelImage(600, {{300, "DVSD"}}));
+  }
+  WriteBytes((tree / "c" / "cut.avi").string(), "RIFF");
+  fs::create_directories(tree / "c" / "folder.avi");
+}
+
+// A log's records less what differs from one making of the tree to the
+// next: the dates and the files' numbers on their disk.
+std::string Records(const std::string& log) {
+  static const std::regex kVaries(
+      R"re("(modified|modified_after|time|logged|device|inode|volume|index)":("[^"]*"|[0-9]+),?)re");
+  return std::regex_replace(ReadBytes(log), kVaries, "");
+}
+
+struct TreeRun {
+  ProgramResult result;
+  std::string records;
+};
+
+// The run of `args` over a new making of the tree, one at a time or `jobs`.
+TreeRun RunOverTree(const TempDir& dir, const std::string& jobs, std::vector<std::string> args) {
+  MakeTree(dir.path() / "tree");
+  const std::string log = dir.File("changes.jsonl");
+  fs::remove(log);
+  args.insert(args.begin(), {"-j", jobs, "-v", "--log=" + log});
+  return {Repair(args, dir.path().string()), Records(log)};
+}
+
+TEST_F(RepairTest, SideBySideTheOutputAndTheLogAreAsOneAtATime) {
+  const std::string tree = "tree";
+  const std::string two = (fs::path(tree) / "a" / "two-10.avi").string();
+  const std::string one = (fs::path(tree) / "b" / "deeper" / "one-11.avi").string();
+  const std::string missing = (fs::path(tree) / "gone.avi").string();
+  const std::string folder = (fs::path(tree) / "c" / "folder.avi").string();
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+  } kCases[] = {
+      {"a walked tree", {"-r", tree}},
+      // A file named twice is repaired once, then has nothing to change.
+      {"named files, one twice, one missing, a folder",
+       {two, one, missing, two, folder, one, (fs::path(tree) / "c" / "cut.avi").string()}},
+  };
+  for (const auto& c : kCases) {
+    const TreeRun alone = RunOverTree(dir_, "1", c.args);
+    const TreeRun side_by_side = RunOverTree(dir_, "8", c.args);
+    EXPECT_EQ(side_by_side.result.out, alone.result.out) << c.what;
+    EXPECT_EQ(side_by_side.result.err, alone.result.err) << c.what;
+    EXPECT_EQ(side_by_side.result.exit_status, alone.result.exit_status) << c.what;
+    EXPECT_EQ(side_by_side.records, alone.records) << c.what;
+    EXPECT_NE(alone.result.out.find(Updated(2, two)), std::string::npos) << c.what;
+    EXPECT_FALSE(alone.records.empty()) << c.what;
+  }
+}
+
+TEST_F(OptionsTest, JobsTakeAWholeNumberFromOneToSixtyFour) {
+  for (const char* jobs : {"1", "8", "64"}) {
+    EXPECT_EQ(Repair({"-j", jobs, two_}).exit_status, 0) << jobs;
+    EXPECT_EQ(Repair({std::string("--jobs=") + jobs, one_}).exit_status, 0) << jobs;
+  }
+  for (const char* jobs : {"0", "65", "-1", "8x", "", "1000", "eight"}) {
+    const ProgramResult run = Repair({"-j", jobs, none_});
+    EXPECT_EQ(run.exit_status, 2) << jobs;
+    EXPECT_EQ(run.err, std::string("vornak-repair: invalid number of jobs: '") + jobs +
+                           "' (1 to 64)\nTry 'vornak-repair --help' for more information.\n")
+        << jobs;
+  }
+  EXPECT_EQ(Repair({none_, "-j"}).err,
+            "vornak-repair: option requires an argument -- 'j'\n"
+            "Try 'vornak-repair --help' for more information.\n");
+}
+
+}  // namespace
+}  // namespace vornak::testing
