@@ -36,10 +36,12 @@ struct RepairsSideBySide::Worker {
 
 RepairsSideBySide::RepairsSideBySide(std::size_t workers, std::function<bool()> stop)
     : stop_(std::move(stop)) {
+  // All made before any starts: a running worker reads the list.
+  for (std::size_t i = 0; i < workers; ++i) workers_.push_back(std::make_unique<Worker>());
   for (std::size_t i = 0; i < workers; ++i) {
-    workers_.push_back(std::make_unique<Worker>());
-    if (!workers_.back()->thread.Start([this, i] { RunWorker(i); })) {
-      workers_.pop_back();
+    if (!workers_[i]->thread.Start([this, i] { RunWorker(i); })) {
+      MutexLock lock(mutex_);
+      workers_.resize(i);
       break;
     }
   }
@@ -116,8 +118,8 @@ void FileTurns::PassRecordTurn() {
 }
 
 void RepairsSideBySide::RunWorker(std::size_t index) {
-  Worker& worker = *workers_[index];
   MutexLock lock(mutex_);
+  Worker& worker = *workers_[index];
   for (;;) {
     while (!worker.busy && !worker.quit) {
       mutex_.Unlock();

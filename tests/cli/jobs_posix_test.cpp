@@ -110,5 +110,43 @@ TEST_F(StopTest, InterruptSideBySideFinishesTheFilesInHandAndStartsNoOther) {
   }
 }
 
+// Unasked, a run over storage where each request waits on a program or a
+// network repairs files side by side; over a local disk, one at a time.
+// The threads each run starts are counted by strace, beside those of a run
+// told -j 1 (a sanitizer build starts one of its own), in a private mount
+// namespace where a FUSE mirror (bindfs) of the local folder stands for
+// such storage.
+TEST_F(RepairTest, UnaskedFilesOnAFuseFileSystemAreRepairedSideBySide) {
+  VORNAK_REQUIRE_STRACE();
+  VORNAK_REQUIRE(::geteuid() == 0 && ::access("/usr/bin/bindfs", X_OK) == 0,
+                 "a FUSE mirror takes root and bindfs");
+  const std::string image = LabelImage(600, {{112, "DVSD"}, {188, "DVSD"}});
+  const fs::path tapes = dir_.path() / "tapes";
+  MakeCaptures(tapes, 20, image);
+  TempDir logs;
+  const std::string mirror = logs.File("mirror"), trace = logs.File("trace");
+  fs::create_directory(mirror);
+  const ProgramResult run =
+      RunProgram({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                  "folder=$1 mirror=$2 trace=$3 program=$4\n"
+                  "bindfs \"$folder\" \"$mirror\" || exit 99\n"
+                  "threads() {\n"
+                  "  /usr/bin/strace -f -qq -o \"$trace\" -E ASAN_OPTIONS=detect_leaks=0 \\\n"
+                  "    -e trace=clone,clone3 \"$program\" \"$@\" >/dev/null || status=$?\n"
+                  "  grep -c clone \"$trace\"\n"
+                  "}\n"
+                  "threads -j 1 -r \"$mirror\"; threads -r \"$mirror\"; threads -r \"$folder\"\n"
+                  "fusermount -u \"$mirror\"; exit ${status:-0}",
+                  "sh", tapes.string(), mirror, trace, VORNAK_REPAIR});
+  ASSERT_NE(run.exit_status, 99) << "the mirror was not made: " << run.err;
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  std::istringstream counts(run.out);
+  int one_at_a_time = -1, mirrored = -1, local = -1;
+  counts >> one_at_a_time >> mirrored >> local;
+  ASSERT_GE(one_at_a_time, 0) << run.out;
+  EXPECT_EQ(mirrored - one_at_a_time, 8) << "threads started over the FUSE mirror";
+  EXPECT_EQ(local - one_at_a_time, 0) << "threads started over the local folder";
+}
+
 }  // namespace
 }  // namespace vornak::testing
