@@ -37,7 +37,7 @@ void MakeTree(const fs::path& tree) {
 // next: the dates and the files' numbers on their disk.
 std::string Records(const std::string& log) {
   static const std::regex kVaries(
-      R"re("(modified|modified_after|time|logged|device|inode|volume|index)":("[^"]*"|[0-9]+),?)re");
+      R"re("(modified|modified_after|time|device|inode|volume_serial|file_id)":("[^"]*"|[0-9]+),?)re");
   return std::regex_replace(ReadBytes(log), kVaries, "");
 }
 
