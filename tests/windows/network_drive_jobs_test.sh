@@ -5,7 +5,9 @@
 # either way. Wine's drive types come from its registry, read when its
 # server starts, so the test makes a prefix of its own, with drive N: of
 # type "network" over a local folder. Threads are counted by strace, against
-# a run told -j 1 (Wine starts some of its own).
+# a run told -j 1: Wine starts some of its own, a varying few, so the test
+# asks for most of the eight more over the network drive and for hardly
+# any more over the local one.
 #   tests/windows/network_drive_jobs_test.sh WINE_RUN PROGRAM
 set -euo pipefail
 wine_run=$1 program=$2
@@ -22,6 +24,10 @@ ln -sfn "$work/tapes" "$WINEPREFIX/dosdevices/n:"
   fail "the drive type could not be set"
 "${wineserver[@]}" -k
 "${wineserver[@]}" -w
+# The server and its services start afresh here, with the drive's type, and
+# stay: their threads are none of the runs'.
+"${wineserver[@]}" -p </dev/null >/dev/null 2>&1
+"$wine_run" cmd /c ver >/dev/null 2>&1 || fail "Wine did not start again in $WINEPREFIX"
 
 make_tapes() {
   rm -rf "$work/tapes"
@@ -45,8 +51,8 @@ local_drive="Z:${work//\//\\}\\tapes"
 alone=$(threads -j 1 -r 'N:\')
 network=$(threads -r 'N:\')
 local=$(threads -r "$local_drive")
-[ $((network - alone)) -ge 8 ] ||
-  fail "over the network drive $((network - alone)) threads more than one at a time, not 8"
-[ $((local - alone)) -lt 8 ] ||
+[ $((network - alone)) -ge 6 ] ||
+  fail "over the network drive $((network - alone)) threads more than one at a time, not about 8"
+[ $((local - alone)) -le 2 ] ||
   fail "over the local drive $((local - alone)) threads more than one at a time"
 echo "threads started: $alone one at a time, $network over the network drive, $local over a local one"
