@@ -9,11 +9,12 @@
 
 #include "cli/log_file.h"
 #include "cli/options.h"
-#include "cli/repairs_side_by_side.h"
 #include "engine/file_repair.h"
 #include "engine/platform_file.h"
 
 namespace vornak::cli {
+
+class FileTurns;
 
 class LoggedRepair {
  public:

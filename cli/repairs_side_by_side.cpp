@@ -160,23 +160,24 @@ void RepairsSideBySide::HandOnDone() {
   }
 }
 
+RepairsSideBySide::Worker* RepairsSideBySide::FreeWorker() {
+  if (entries_.size() >= kMostHeld) return nullptr;
+  for (const auto& worker : workers_) {
+    if (!worker->busy) return worker.get();
+  }
+  return nullptr;
+}
+
 bool RepairsSideBySide::AddFile(Work work, Done done) {
   MutexLock lock(mutex_);
-  Worker* free = nullptr;
-  for (;;) {
-    HandOnDone();
-    for (const auto& worker : workers_) {
-      if (!worker->busy) free = worker.get();
-    }
-    if (free != nullptr && entries_.size() < kMostHeld) break;
+  HandOnDone();
+  Worker* free = FreeWorker();
+  while (free == nullptr) {
     WaitUntil(kCaller, [&] {
-      if (!entries_.empty() && entries_.front().finished) return true;
-      for (const auto& worker : workers_) {
-        if (!worker->busy) return entries_.size() < kMostHeld;
-      }
-      return false;
+      return (!entries_.empty() && entries_.front().finished) || FreeWorker() != nullptr;
     });
-    free = nullptr;
+    HandOnDone();
+    free = FreeWorker();
   }
   if (stop_ && stop_()) return false;
   Entry entry;

@@ -82,6 +82,8 @@ class RepairsSideBySide {
   // the caller, until `ready` holds; the mutex is let go meanwhile.
   void WaitUntil(std::size_t worker, const std::function<bool()>& ready);
   void HandOnDone();
+  // A worker with no file, while there is room for one more entry.
+  Worker* FreeWorker();
   void RunWorker(std::size_t index);
 
   std::function<bool()> stop_;

@@ -6,9 +6,18 @@
 
 namespace vornak {
 
-OpenedFile NamedFile::Open() const {
+namespace {
+
+// A named file by its name, links and all; a walked or listed one through
+// the folder that holds it.
+OpenedFile OpenAsReached(const std::string& path, const PlatformFolder* holder,
+                         const std::string& name) {
   return holder == nullptr ? OpenRegularFile(path.c_str()) : OpenRegularFileIn(*holder, name);
 }
+
+}  // namespace
+
+OpenedFile NamedFile::Open() const { return OpenAsReached(path, holder, name); }
 
 HeldFile Hold(const NamedFile& file) {
   HeldFile held;
@@ -29,7 +38,7 @@ OpenedFile HeldFile::Open() const {
     failed.error = error;
     return failed;
   }
-  return holder == nullptr ? OpenRegularFile(path.c_str()) : OpenRegularFileIn(*holder, name);
+  return OpenAsReached(path, holder.get(), name);
 }
 
 NamedFilesEnd VisitNamedFiles(const std::string& name, bool walk_folders,

@@ -7,6 +7,7 @@
 
 #include "framework/win32/centre.h"
 #include "framework/win32/com_apartment.h"
+#include "framework/win32/system_function.h"
 #include "utf16/utf16.h"
 
 namespace fw {
@@ -74,10 +75,7 @@ std::vector<COMDLG_FILTERSPEC> FilterSpecs(const std::wstring& filter) {
 // XP.
 ComPtr<IShellItem> FolderItem(const std::wstring& folder) {
   using Create = HRESULT(WINAPI*)(PCWSTR, IBindCtx*, REFIID, void**);
-  const HMODULE shell = GetModuleHandleW(L"shell32.dll");
-  const auto create = shell == nullptr ? nullptr
-                                       : reinterpret_cast<Create>(reinterpret_cast<void (*)()>(
-                                             GetProcAddress(shell, "SHCreateItemFromParsingName")));
+  const auto create = SystemFunction<Create>(L"shell32.dll", "SHCreateItemFromParsingName");
   IShellItem* item = nullptr;
   if (create == nullptr || folder.empty() ||
       FAILED(create(folder.c_str(), nullptr, IID_IShellItem, reinterpret_cast<void**>(&item)))) {

@@ -2,32 +2,22 @@
 
 #include <initializer_list>
 
+#include "framework/win32/system_function.h"
+
 namespace fw {
 
-namespace {
-
-// Found at run time: Windows XP has neither.
-template <typename Function>
-Function FromUser32(const char* name) {
-  const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  return user32 == nullptr ? nullptr
-                           : reinterpret_cast<Function>(
-                                 reinterpret_cast<void (*)()>(GetProcAddress(user32, name)));
-}
-
-}  // namespace
-
+// Both looked up: Windows XP has neither.
 int IconSide(bool big, UINT dpi) {
   const int metric = big ? SM_CXICON : SM_CXSMICON;
   using MetricsForDpi = int(WINAPI*)(int, UINT);
   const auto metrics_for_dpi =
-      dpi == 0 ? nullptr : FromUser32<MetricsForDpi>("GetSystemMetricsForDpi");
+      dpi == 0 ? nullptr : SystemFunction<MetricsForDpi>(L"user32.dll", "GetSystemMetricsForDpi");
   return metrics_for_dpi != nullptr ? metrics_for_dpi(metric, dpi) : GetSystemMetrics(metric);
 }
 
 UINT WindowDpi(HWND window) {
   using DpiForWindow = UINT(WINAPI*)(HWND);
-  const auto dpi_for_window = FromUser32<DpiForWindow>("GetDpiForWindow");
+  const auto dpi_for_window = SystemFunction<DpiForWindow>(L"user32.dll", "GetDpiForWindow");
   return dpi_for_window != nullptr && window != nullptr ? dpi_for_window(window) : 0;
 }
 

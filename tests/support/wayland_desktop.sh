@@ -1,8 +1,9 @@
 # A private Wayland desktop for tests that drive real windows: sway on its
-# headless backend (an output of 1024x700 logical pixels, software rendering) with a keyboard
-# plugged in, and the clients' environment pointing at it (WAYLAND_DISPLAY,
-# SWAYSOCK, Qt's Wayland platform). Source it, call wl_desktop_start, and
-# wl_desktop_stop from the EXIT trap.
+# headless backend (an output of 1024x700 logical pixels, software
+# rendering) with a keyboard plugged in, and the clients' environment
+# pointing at it (WAYLAND_DISPLAY, SWAYSOCK, Qt's Wayland platform). Source
+# it after waiting.sh, call wl_desktop_start, and wl_desktop_stop from the
+# EXIT trap.
 
 # $1: the output's scale, a whole number (default 1); $2: more lines of
 # sway's config.
@@ -23,29 +24,33 @@ wl_desktop_start() {
     sway -c "$WL_RUN/config" >"$WL_RUN/sway.log" 2>&1 &
   WL_DESKTOP_PIDS=$!
   local socket="" ipc=""
-  for _ in $(seq 100); do
+  sockets_made() {
     socket=$(find "$WL_RUN" -maxdepth 1 -type s -name 'wayland-*' | head -n 1)
     ipc=$(find "$WL_RUN" -maxdepth 1 -type s -name 'sway-ipc.*.sock' | head -n 1)
-    [ -n "$socket" ] && [ -n "$ipc" ] && break
-    sleep 0.1
-  done
-  [ -n "$socket" ] && [ -n "$ipc" ] || {
+    [ -n "$socket" ] && [ -n "$ipc" ]
+  }
+  X_WAIT=10 until_true sockets_made || {
     echo "FAIL: sway did not start: $(tail -c 600 "$WL_RUN/sway.log")"
     return 1
   }
   export WAYLAND_DISPLAY=$socket SWAYSOCK=$ipc XDG_RUNTIME_DIR=$WL_CLIENT_RUN
   export QT_QPA_PLATFORM=wayland
   unset DISPLAY
-  for _ in $(seq 100); do swaymsg -t get_outputs >/dev/null 2>&1 && break; sleep 0.1; done
+  answers() { swaymsg -t get_outputs >/dev/null 2>&1; }
+  X_WAIT=10 until_true answers || {
+    echo "FAIL: sway does not answer on $SWAYSOCK: $(tail -c 600 "$WL_RUN/sway.log")"
+    return 1
+  }
   # With no input device the seat offers no keyboard, and a program gets
   # none until the first key is typed, which it then misses: a virtual
   # keyboard stays plugged in for the whole session.
   wtype -s 36000000 &
   WL_DESKTOP_PIDS="$! $WL_DESKTOP_PIDS"
   has_keyboard() { [ $(($(swaymsg -t get_seats | jq '.[0].capabilities') & 2)) != 0 ]; }
-  for _ in $(seq 100); do has_keyboard && return 0; sleep 0.1; done
-  echo "FAIL: sway's seat got no keyboard"
-  return 1
+  X_WAIT=10 until_true has_keyboard || {
+    echo "FAIL: sway's seat got no keyboard"
+    return 1
+  }
 }
 
 wl_desktop_stop() {
