@@ -80,9 +80,9 @@ inline int RunMarked(const std::string& who, int scenario, const std::string& pl
   mark();
   if (who == "engine") {
     if (check) {
-      dry_run.Check(place);
+      dry_run.Check(OpenRegularFile(place.c_str()));
     } else {
-      RepairLabelsInFile(place, nullptr);
+      RepairOpenedFile(OpenRegularFile(place.c_str()), {});
     }
   } else {
     SafeBaselineRepair(AT_FDCWD, place.c_str(), check);

@@ -75,7 +75,8 @@ void BM_SafeBaseline_10000Files(benchmark::State& state) {
 
 void RepairSmallFiles(benchmark::State& state, std::FILE* progress) {
   RepairEachSmallFile(state, [progress](const std::string& path) {
-    benchmark::DoNotOptimize(RepairLabelsInFile(path, progress));
+    benchmark::DoNotOptimize(
+        RepairOpenedFile(OpenRegularFile(path.c_str()), {.progress = progress}));
   });
 }
 
@@ -90,7 +91,7 @@ void RepairOneFile(benchmark::State& state, std::int64_t size) {
     state.PauseTiming();
     RestoreLabels(path);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(RepairLabelsInFile(path, nullptr));
+    benchmark::DoNotOptimize(RepairOpenedFile(OpenRegularFile(path.c_str()), {}));
   }
 }
 

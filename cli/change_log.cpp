@@ -108,7 +108,7 @@ bool ReadLabels(const json& changes, std::int64_t size, std::vector<std::int64_t
 }
 
 // The record's fields, or the name of the first that is missing or wrong.
-std::string ReadRecord(const json& record, LoggedChange& change) {
+std::string ReadRecord(const json& record, ChangeRecord& change) {
   std::string path_hex;
   if (Read(record, "path", change.path) == Read(record, "path_hex", path_hex)) return "path";
   if (!path_hex.empty() && !FromHex(path_hex, change.path)) return "path_hex";
@@ -153,7 +153,7 @@ std::string Iso8601(FileTime time) {
   return text;
 }
 
-std::string FormatRecord(const LoggedChange& record, FileTime when) {
+std::string FormatRecord(const ChangeRecord& record, FileTime when) {
   const IdentityNames names = SystemIdentityNames();
   json line = json::object();
   line["format"] = kFormat;
@@ -182,19 +182,6 @@ std::string FormatRecord(const LoggedChange& record, FileTime when) {
 }
 
 std::string_view LogStart() { return "{\"format\":\"vornak-change-log/"; }
-
-LoggedChange RecordOf(const std::string& path, const PlatformFile& file,
-                      const PlannedRepair& planned) {
-  LoggedChange record;
-  record.path = AbsolutePath(path);
-  record.identity = file.identity();
-  record.size = file.SizeWhenOpened();
-  record.modified = planned.modified_before;
-  record.modified_after = planned.modified_after;
-  record.fingerprint = planned.fingerprint;
-  record.labels = planned.labels;
-  return record;
-}
 
 std::optional<FileTime> FromIso8601(std::string_view text) {
   // Exactly as Iso8601 writes it, and nothing else.
@@ -237,7 +224,7 @@ ParsedLog ParseLog(std::string_view text) {
     }
     const json record = json::parse(line, nullptr, false);
     const auto format = record.is_object() ? record.find("format") : record.end();
-    LoggedChange change;
+    ChangeRecord change;
     if (format != record.end() && format->is_string() && *format == kFormatVersion1) {
       change.version = 1;
     } else if (format == record.end() || !format->is_string() || *format != kFormat) {

@@ -14,6 +14,37 @@ std::string FileReport::Change() const {
   return undo_ ? std::string(kReplacementLabel) + "->" + kLabelPattern : LabelChange();
 }
 
+namespace {
+
+std::string RecordReason(RecordStatus record, const std::string& error) {
+  switch (record) {
+    case RecordStatus::kNotLogged:
+      return "left untouched: the change log could not take its record: " + error +
+             "; stopped here";
+    case RecordStatus::kIsTheChangeLog:
+      return "this run's change log; left alone";
+    case RecordStatus::kNotTheFileLogged:
+      return "not the file the log names: its content is not the logged file's (another file "
+             "has its name now); left alone";
+    case RecordStatus::kOtherSizeThanLogged:
+      return "not the file the log names: its size is not the logged one; left alone";
+    case RecordStatus::kOtherIdentityThanLogged:
+      return "not known to be the file the log names: its device or inode is not the logged "
+             "one (another file, or its disk mounted again), and its record, of version 1, has "
+             "no fingerprint to tell by content; left alone";
+    case RecordStatus::kChangedSinceLogged:
+      return "changed since the logged repair (its bytes are not the ones written); left alone";
+    case RecordStatus::kBeyondTheScan:
+      return "its record names places that no repair of this file can have written (the "
+             "scan from its start reaches others); left alone";
+    case RecordStatus::kNone:
+      break;
+  }
+  return "left alone for its record";
+}
+
+}  // namespace
+
 std::string FileReport::Reason(const RepairOutcome& outcome) const {
   const std::string reason = outcome.error != 0 ? std::strerror(outcome.error) : "";
   const std::string known = reason.empty() ? "unknown" : reason;
@@ -44,31 +75,20 @@ std::string FileReport::Reason(const RepairOutcome& outcome) const {
       return "not opened: without /proc only its file handle reaches this very file, and that "
              "failed: " +
              known + " (mount /proc, or run as root)";
-    case RepairStatus::kNotTheFileLogged:
-      return "not the file the log names: its content is not the logged file's (another file "
-             "has its name now); left alone";
-    case RepairStatus::kOtherSizeThanLogged:
-      return "not the file the log names: its size is not the logged one; left alone";
-    case RepairStatus::kOtherIdentityThanLogged:
-      return "not known to be the file the log names: its device or inode is not the logged "
-             "one (another file, or its disk mounted again), and its record, of version 1, has "
-             "no fingerprint to tell by content; left alone";
-    case RepairStatus::kNotLogged:
-      return "left untouched: the change log could not take its record: " + known +
-             "; stopped here";
-    case RepairStatus::kIsTheChangeLog:
-      return "this run's change log; left alone";
-    case RepairStatus::kChangedSinceLogged:
-      return "changed since the logged repair (its bytes are not the ones written); left alone";
+    case RepairStatus::kRecordRefused:
+      return RecordReason(outcome.record, known);
     case RepairStatus::kReadFailed:
       return "read error: " + known + (outcome.labels_rewritten > 0 ? " after " + labels : "");
     case RepairStatus::kWriteFailed:
       return "write error: " + known + " after " + labels;
     case RepairStatus::kFlushFailed:
       return "flush error: " + known + "; the " + labels + " may not be on the disk";
-    default:
-      return reason.empty() ? "cannot open" : reason;
+    case RepairStatus::kOpenFailed:
+    case RepairStatus::kRepaired:
+    case RepairStatus::kNothingFound:
+      break;
   }
+  return reason.empty() ? "cannot open" : reason;
 }
 
 void FileReport::Error(const std::string& message) {

@@ -43,7 +43,7 @@ RepairOutcome LoggedRepair::Repair(const OpenedFile& opened, const std::string& 
   if (opened.file == nullptr) return RepairOpenedFile(opened, repair);
   RepairOptions logged = repair;
   bool is_the_log = false;
-  logged.write_ahead = [&](const PlannedRepair& planned) {
+  logged.write_ahead = [&](const ChangeRecord& planned) {
     if (opened.file->identity() == log_.identity()) {
       is_the_log = true;
       return EPERM;
@@ -53,7 +53,10 @@ RepairOutcome LoggedRepair::Repair(const OpenedFile& opened, const std::string& 
     if (turns != nullptr) turns->TakeRecordTurn();
     int error = failed_ ? EIO : 0;
     if (error == 0) {
-      error = log_.Append(FormatRecord(RecordOf(path, *opened.file, planned), TimeNow()));
+      ChangeRecord record = planned;
+      record.path = AbsolutePath(path);
+      record.identity = opened.file->identity();
+      error = log_.Append(FormatRecord(record, TimeNow()));
     }
     if (error == 0 && sync_) error = log_.Sync();
     if (turns != nullptr) turns->PassRecordTurn();
@@ -61,7 +64,9 @@ RepairOutcome LoggedRepair::Repair(const OpenedFile& opened, const std::string& 
     return error;
   };
   RepairOutcome outcome = RepairOpenedFile(opened, logged);
-  if (is_the_log) outcome = {.status = RepairStatus::kIsTheChangeLog};
+  if (is_the_log) {
+    outcome = {.status = RepairStatus::kRecordRefused, .record = RecordStatus::kIsTheChangeLog};
+  }
   return outcome;
 }
 

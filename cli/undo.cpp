@@ -8,22 +8,6 @@
 
 namespace vornak::cli {
 
-namespace {
-
-RestoreRequest RequestOf(const LoggedChange& record) {
-  RestoreRequest request{.size = record.size,
-                         .labels = record.labels,
-                         .fingerprint = record.fingerprint,
-                         .identity = record.identity};
-  if (record.modified_after) {
-    request.modified_before = record.modified;
-    request.modified_after = record.modified_after;
-  }
-  return request;
-}
-
-}  // namespace
-
 bool UndoLoggedChanges(const Options& options, FileReport& report,
                        const std::function<bool()>& stopped) {
   std::string text;
@@ -48,8 +32,7 @@ bool UndoLoggedChanges(const Options& options, FileReport& report,
   // Newest first, so a file changed twice goes back through its states.
   for (auto record = log.records.rbegin(); record != log.records.rend(); ++record) {
     if (stopped()) break;
-    const RepairOutcome outcome =
-        RestoreLabels(record->path, RequestOf(*record), restore, options.check);
+    const RepairOutcome outcome = RestoreLabels(*record, restore, options.check);
     all_handled &= report.Outcome(
         record->path, outcome,
         record->version < 2 ? " (its record, of version 1, has no fingerprint: the file was "

@@ -4,10 +4,6 @@
 
 namespace vornak {
 
-RepairOutcome DryRun::Check(const std::string& path) {
-  return Check(OpenRegularFile(path.c_str()));
-}
-
 RepairOutcome DryRun::Check(const OpenedFile& opened) {
   if (opened.file == nullptr) return FailedOpenOutcome(opened);
   // Only files the run would change are remembered: a tree of captures

@@ -18,9 +18,8 @@ namespace vornak {
 class DryRun {
  public:
   // kRepaired here means "would be repaired", with the count a repair
-  // would report; failures are those a repair would meet on opening.
-  RepairOutcome Check(const std::string& path);
-  // The same for a file opened (or not) by the caller.
+  // would report; failures are those a repair would meet on opening the
+  // file (or not) as the caller did.
   RepairOutcome Check(const OpenedFile& opened);
 
  private:

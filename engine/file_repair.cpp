@@ -1,6 +1,7 @@
 #include "engine/file_repair.h"
 
 #include <cerrno>
+#include <optional>
 
 #include "engine/content_fingerprint.h"
 #include "engine/repair_steps.h"
@@ -27,10 +28,6 @@ RepairStatus WriteRefusedStatus(int error) {
   return error == EBUSY         ? RepairStatus::kInUse
          : IsStaleHandle(error) ? RepairStatus::kChangedInRepair
                                 : RepairStatus::kOpenFailed;
-}
-
-RepairOutcome RepairLabelsInFile(const std::string& path, const RepairOptions& options) {
-  return RepairOpenedFile(OpenRegularFile(path.c_str()), options);
 }
 
 RepairOutcome RepairOpenedFile(const OpenedFile& opened, const RepairOptions& options) {
@@ -98,65 +95,75 @@ RepairOutcome ScanOutcome(const FileWindow& window, ScanStep last_step) {
 
 namespace {
 
-// The repair whose changes are put on record before they are made: every
-// label is found first, the file opened for writing, the record written,
-// and only then the labels. A run stopped anywhere leaves a file as its
-// record says or as before, and an undo can tell which place is which.
-RepairOutcome RepairWrittenAhead(LabelFile& file, const RepairOptions& options) {
-  FileWindow window(file, FileWindow::Mode::kPlan);
-  RepairOutcome outcome = ScanOutcome(window, ScanWholeReach(window, nullptr));
-  const std::vector<std::int64_t>& labels = window.rewritten();
-  outcome.labels_rewritten = 0;
-  if (labels.empty()) {
-    file.Close();
-    return outcome;
-  }
-  if (const int refused = file.OpenForWriting(); refused != 0) {
-    file.Close();
-    outcome.status = WriteRefusedStatus(refused);
-    outcome.error = refused;
-    return outcome;
-  }
+// The record of the change the plan makes, read from the file before its
+// first label changes; an empty fingerprint when the blocks could not be
+// read, which `outcome` then tells.
+ChangeRecord RecordOfPlan(LabelFile& file, const FileWindow& window, const RepairOptions& options,
+                          RepairOutcome& outcome) {
+  ChangeRecord record;
   const ContentBlocks content = ReadContentBlocks(file, window.HeldFromStart());
   if (content.error != 0 || content.ends_short) {
-    file.Close();
     outcome.status =
         content.ends_short ? RepairStatus::kEndsBeforeItsSize : RepairStatus::kReadFailed;
     outcome.error = content.error;
-    return outcome;
+    return record;
   }
-  const FileTime before = file.ModifiedWhenOpened();
-  const PlannedRepair planned{labels, FingerprintOf(content, file.SizeWhenOpened(), labels), before,
-                              options.preserve_time ? before : TimeNow()};
-  if (const int refused = options.write_ahead(planned); refused != 0) {
-    file.Close();
-    outcome.status = RepairStatus::kNotLogged;
-    outcome.error = refused;
-    return outcome;
-  }
-  const RepairStatus found = outcome.status;  // kRepaired, or how the scan ended
-  for (const std::int64_t label : labels) {
-    if (const int failed = file.WriteAt(label, kReplacementLabel, sizeof kReplacementLabel - 1);
-        failed != 0) {
-      outcome.status = RepairStatus::kWriteFailed;
-      outcome.error = failed;
-      break;
-    }
-    ++outcome.labels_rewritten;
-  }
-  if (outcome.status == found && !options.preserve_time && outcome.labels_rewritten > 0) {
-    outcome.time_error = file.SetModificationTime(planned.modified_after);
-  }
-  CloseAfterWrites(file, options, outcome);
-  return outcome;
+  record.size = file.SizeWhenOpened();
+  record.labels = window.rewritten();
+  record.fingerprint = FingerprintOf(content, record.size, record.labels);
+  record.modified = file.ModifiedWhenOpened();
+  record.modified_after = options.preserve_time ? record.modified : TimeNow();
+  return record;
 }
 
 }  // namespace
 
 RepairOutcome RepairOpenFile(LabelFile& file, const RepairOptions& options) {
-  if (options.write_ahead) return RepairWrittenAhead(file, options);
-  FileWindow window(file, FileWindow::Mode::kRewrite);
-  RepairOutcome outcome = ScanOutcome(window, ScanWholeReach(window, options.progress));
+  // The whole plan first: the scan runs as if each label were rewritten
+  // the moment it is found, writing nothing.
+  FileWindow window(file, FileWindow::Mode::kPlan);
+  RepairOutcome outcome = ScanOutcome(window, ScanWholeReach(window, nullptr));
+  const std::vector<std::int64_t>& labels = window.rewritten();
+  outcome.labels_rewritten = 0;
+  const auto left_alone = [&](RepairStatus status, int error) {
+    file.Close();
+    outcome.status = status;
+    outcome.error = error;
+    return outcome;
+  };
+  if (labels.empty()) return left_alone(outcome.status, outcome.error);
+  if (const int refused = file.OpenForWriting(); refused != 0) {
+    return left_alone(WriteRefusedStatus(refused), refused);
+  }
+  // A record is written ahead of the labels it names: a run stopped
+  // anywhere leaves a file as its record says, or as before.
+  std::optional<FileTime> recorded_time;
+  if (options.write_ahead) {
+    const ChangeRecord record = RecordOfPlan(file, window, options, outcome);
+    if (record.fingerprint.empty()) return left_alone(outcome.status, outcome.error);
+    if (const int refused = options.write_ahead(record); refused != 0) {
+      outcome.record = RecordStatus::kNotLogged;
+      return left_alone(RepairStatus::kRecordRefused, refused);
+    }
+    recorded_time = record.modified_after;
+  }
+  // Last to first: until the first label is written, a stop leaves every
+  // label that is still "DVSD" within the reach of the scan from the start.
+  const RepairStatus found = outcome.status;  // kRepaired, or how the scan ended
+  for (auto label = labels.rbegin(); label != labels.rend(); ++label) {
+    if (const int failed = file.WriteAt(*label, kReplacementLabel, sizeof kReplacementLabel - 1);
+        failed != 0) {
+      outcome.status = RepairStatus::kWriteFailed;
+      outcome.error = failed;
+      break;
+    }
+    if (options.progress != nullptr) std::fputc('.', options.progress);
+    ++outcome.labels_rewritten;
+  }
+  if (outcome.status == found && recorded_time && !options.preserve_time &&
+      outcome.labels_rewritten > 0) {
+    outcome.time_error = file.SetModificationTime(*recorded_time);
+  }
   CloseAfterWrites(file, options, outcome);
   return outcome;
 }

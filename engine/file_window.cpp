@@ -21,8 +21,12 @@ constexpr std::size_t kKeptBehind = kRescanStepBack;
 
 }  // namespace
 
-FileWindow::FileWindow(LabelFile& file, Mode mode, std::vector<std::int64_t> earlier)
-    : file_(file), mode_(mode), earlier_(std::move(earlier)) {
+FileWindow::FileWindow(LabelFile& file, Mode mode, std::vector<std::int64_t> earlier,
+                       const char* earlier_reads_as)
+    : file_(file),
+      mode_(mode),
+      earlier_(std::move(earlier)),
+      earlier_reads_as_(earlier_reads_as != nullptr ? earlier_reads_as : kReplacementLabel) {
   std::sort(earlier_.begin(), earlier_.end());
 }
 
@@ -104,26 +108,17 @@ void FileWindow::OverlayEarlier(std::int64_t from) {
   for (auto label = std::lower_bound(earlier_.begin(), earlier_.end(), from - length + 1);
        label != earlier_.end() && *label < end; ++label) {
     for (std::int64_t i = std::max(*label, from); i < std::min(*label + length, end); ++i) {
-      buffer_[static_cast<std::size_t>(i - base_)] = kReplacementLabel[i - *label];
+      buffer_[static_cast<std::size_t>(i - base_)] = earlier_reads_as_[i - *label];
     }
   }
 }
 
 bool FileWindow::WriteAt(std::int64_t offset, const char* bytes, std::size_t n) {
-  // The file is opened for writing only now that it will change; a dry run
-  // asks whether that open would succeed.
-  if (rewritten_.empty() && mode_ != Mode::kPlan) {
-    const int error = mode_ == Mode::kRewrite ? file_.OpenForWriting() : file_.CheckWritable();
-    if (error != 0) {
+  // A dry run asks whether the repair's open for writing would succeed.
+  if (rewritten_.empty() && mode_ == Mode::kPredict) {
+    if (const int error = file_.CheckWritable(); error != 0) {
       error_ = error;
       not_writable_ = true;
-      return false;
-    }
-  }
-  if (mode_ == Mode::kRewrite) {
-    if (const int error = file_.WriteAt(offset, bytes, n); error != 0) {
-      error_ = error;
-      write_failed_ = true;
       return false;
     }
   }

@@ -1,6 +1,8 @@
 // The scan's view of an open file: the bytes it reaches, read with few
-// positional reads and held in memory, with the labels it rewrote overlaid,
-// so the scan steps back over them in their new form.
+// positional reads and held in memory, with the labels it found overlaid in
+// their new form, so the scan steps back over them as the classic scan
+// over a rewritten file does. Nothing is written here: the repair writes
+// the labels once the whole plan is known.
 #pragma once
 
 #include <algorithm>
@@ -18,15 +20,15 @@ namespace vornak {
 class FileWindow {
  public:
   enum class Mode {
-    kRewrite,  // each label goes to the file with one positional write
-    kPredict,  // nothing is written; the labels are only kept in memory
-    kPlan      // as kPredict, without asking whether the file may be written:
-               // the repair that logs ahead writes the labels afterwards
+    kPredict,  // a dry run: the first label found asks whether the file may be written
+    kPlan      // the repair's plan: it opens the file for writing itself, afterwards
   };
 
-  // `earlier` (predict mode only) lists labels that an earlier run over the
-  // same file would already have rewritten; they read as rewritten here.
-  FileWindow(LabelFile& file, Mode mode, std::vector<std::int64_t> earlier = {});
+  // `earlier` lists places that read as `earlier_reads_as` here, whatever
+  // the file holds: labels an earlier run over the same file would already
+  // have rewritten, or for an undo the labels its record puts back.
+  FileWindow(LabelFile& file, Mode mode, std::vector<std::int64_t> earlier = {},
+             const char* earlier_reads_as = nullptr);
 
   // Inline: the scan asks for every byte it compares.
   int Get() {
@@ -50,7 +52,7 @@ class FileWindow {
   }
   bool AtEnd() const { return at_end_; }
   bool ReadFailed() const {
-    return (error_ != 0 || not_disk_file_ || ends_short_) && !write_failed_ && !not_writable_;
+    return (error_ != 0 || not_disk_file_ || ends_short_) && !not_writable_;
   }
   std::int64_t Position() const { return position_; }
   bool WriteAt(std::int64_t offset, const char* bytes, std::size_t n);
@@ -62,8 +64,7 @@ class FileWindow {
     return base_ == 0 ? std::string_view(buffer_.get(), size_) : std::string_view();
   }
 
-  // Offsets of the labels rewritten (or, predicting, to be rewritten), in
-  // the scan's order; only labels whose write succeeded.
+  // Offsets of the labels to be rewritten, in the scan's order.
   const std::vector<std::int64_t>& rewritten() const { return rewritten_; }
   int error() const { return error_; }
   // The file's size read 0 but it yielded bytes: not a file on a disk.
@@ -85,6 +86,7 @@ class FileWindow {
   LabelFile& file_;
   Mode mode_;
   std::vector<std::int64_t> earlier_;  // sorted
+  const char* earlier_reads_as_;
   std::vector<std::int64_t> rewritten_;
   // The file's bytes from offset base_ on: size_ of them, in a buffer of
   // capacity_ that nothing clears first (it is always read into).
@@ -95,7 +97,6 @@ class FileWindow {
   std::int64_t position_ = 0;
   bool file_ended_ = false;  // a read came back short: nothing lies past what is held
   bool at_end_ = false;      // the indicator the scan sees, cleared by Seek
-  bool write_failed_ = false;
   bool not_disk_file_ = false;
   bool grown_from_empty_ = false;
   bool ends_short_ = false;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/content_fingerprint.h"
+#include "engine/file_window.h"
 #include "engine/label_scan.h"
 #include "engine/repair_steps.h"
 
@@ -62,17 +63,32 @@ class PlaceReader {
 
 // Whether the path holds the file the record names: by its content where
 // the record has a fingerprint, else by its device and inode.
-RepairStatus JudgeFile(PlatformFile& file, const RestoreRequest& request,
+RecordStatus JudgeFile(PlatformFile& file, const ChangeRecord& record,
                        const ContentBlocks& content) {
-  if (content.error != 0) return RepairStatus::kReadFailed;
-  if (content.ends_short) return RepairStatus::kEndsBeforeItsSize;
-  if (request.fingerprint.empty()) {
-    return file.identity() == request.identity ? RepairStatus::kRepaired
-                                               : RepairStatus::kOtherIdentityThanLogged;
+  if (record.fingerprint.empty()) {
+    return file.identity() == record.identity ? RecordStatus::kNone
+                                              : RecordStatus::kOtherIdentityThanLogged;
   }
-  return FingerprintOf(content, request.size, request.labels) == request.fingerprint
-             ? RepairStatus::kRepaired
-             : RepairStatus::kNotTheFileLogged;
+  return FingerprintOf(content, record.size, record.labels) == record.fingerprint
+             ? RecordStatus::kNone
+             : RecordStatus::kNotTheFileLogged;
+}
+
+// Whether the repair's own plan, over the file as it read with every
+// recorded place put back, reaches exactly the recorded places: a record
+// may name nothing that no repair of this file can have written.
+RepairOutcome JudgeReach(LabelFile& file, const ChangeRecord& record) {
+  FileWindow window(file, FileWindow::Mode::kPlan, record.labels, kLabelPattern);
+  RepairOutcome outcome = ScanOutcome(window, ScanWholeReach(window, nullptr));
+  if (outcome.status != RepairStatus::kRepaired && outcome.status != RepairStatus::kNothingFound) {
+    return outcome;
+  }
+  std::vector<std::int64_t> reached = window.rewritten(), recorded = record.labels;
+  std::sort(reached.begin(), reached.end());
+  std::sort(recorded.begin(), recorded.end());
+  if (reached == recorded) return RepairOutcome{.status = RepairStatus::kRepaired};
+  return RepairOutcome{.status = RepairStatus::kRecordRefused,
+                       .record = RecordStatus::kBeyondTheScan};
 }
 
 }  // namespace
@@ -85,9 +101,9 @@ bool TimeKeptAs(FileTime kept, FileTime set) {
   return kept == FileTime{set.seconds, 0} || kept == FileTime{set.seconds / 2 * 2, 0};
 }
 
-RepairOutcome RestoreLabels(const std::string& path, const RestoreRequest& request,
-                            const RepairOptions& options, bool predict) {
-  const OpenedFile opened = OpenRegularFile(path.c_str());
+RepairOutcome RestoreLabels(const ChangeRecord& record, const RepairOptions& options,
+                            bool predict) {
+  const OpenedFile opened = OpenRegularFile(record.path.c_str());
   if (opened.file == nullptr) return FailedOpenOutcome(opened);
   PlatformFile& file = *opened.file;
   RepairOutcome outcome;
@@ -97,20 +113,24 @@ RepairOutcome RestoreLabels(const std::string& path, const RestoreRequest& reque
     outcome.error = error;
     return outcome;
   };
-  if (file.SizeWhenOpened() != request.size) {
-    return left_alone(RepairStatus::kOtherSizeThanLogged, 0);
-  }
+  const auto not_as_recorded = [&](RecordStatus why) {
+    outcome.record = why;
+    return left_alone(RepairStatus::kRecordRefused, 0);
+  };
+  if (file.SizeWhenOpened() != record.size)
+    return not_as_recorded(RecordStatus::kOtherSizeThanLogged);
   // Reading the blocks to the size also tells a pseudo-file seen through
   // FUSE, whose reads end early, from a file on a disk.
   const ContentBlocks content = ReadContentBlocks(file);
-  if (const RepairStatus judged = JudgeFile(file, request, content);
-      judged != RepairStatus::kRepaired) {
-    return left_alone(judged, content.error);
+  if (content.error != 0) return left_alone(RepairStatus::kReadFailed, content.error);
+  if (content.ends_short) return left_alone(RepairStatus::kEndsBeforeItsSize, 0);
+  if (const RecordStatus judged = JudgeFile(file, record, content); judged != RecordStatus::kNone) {
+    return not_as_recorded(judged);
   }
   PlaceReader places(file, content);
   std::vector<std::int64_t> to_restore;
   std::string bytes;
-  for (const std::int64_t label : request.labels) {
+  for (const std::int64_t label : record.labels) {
     if (!places.Read(label, bytes)) {
       return left_alone(
           places.error() != 0 ? RepairStatus::kReadFailed : RepairStatus::kEndsBeforeItsSize,
@@ -119,10 +139,15 @@ RepairOutcome RestoreLabels(const std::string& path, const RestoreRequest& reque
     if (bytes == kReplacementLabel) {
       to_restore.push_back(label);
     } else if (bytes != kLabelPattern) {
-      return left_alone(RepairStatus::kChangedSinceLogged, 0);
+      return not_as_recorded(RecordStatus::kChangedSinceLogged);
     }
   }
   if (to_restore.empty()) return left_alone(RepairStatus::kNothingFound, 0);
+  if (const RepairOutcome reach = JudgeReach(file, record);
+      reach.status != RepairStatus::kRepaired) {
+    outcome.record = reach.record;
+    return left_alone(reach.status, reach.error);
+  }
   // As for a repair: a file that may not be written is named with the
   // reason, in the dry run too.
   if (const int refused = predict ? file.CheckWritable() : file.OpenForWriting(); refused != 0) {
@@ -146,9 +171,9 @@ RepairOutcome RestoreLabels(const std::string& path, const RestoreRequest& reque
   // file that nothing has touched since: a later edit keeps its newer date,
   // so backups and sync tools still see it.
   RepairOptions closing = options;
-  if (outcome.status == RepairStatus::kRepaired && request.modified_before &&
-      request.modified_after && TimeKeptAs(file.ModifiedWhenOpened(), *request.modified_after)) {
-    outcome.time_error = file.SetModificationTime(*request.modified_before);
+  if (outcome.status == RepairStatus::kRepaired && record.modified_after &&
+      TimeKeptAs(file.ModifiedWhenOpened(), *record.modified_after)) {
+    outcome.time_error = file.SetModificationTime(record.modified);
     closing.preserve_time = false;
   }
   CloseAfterWrites(file, closing, outcome);

@@ -6,34 +6,22 @@
 // it is.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
-
+#include "engine/change_record.h"
 #include "engine/file_repair.h"
-#include "engine/platform_file.h"
 
 namespace vornak {
 
-struct RestoreRequest {
-  std::int64_t size = 0;
-  std::vector<std::int64_t> labels;  // offsets of the labels the repair rewrote
-  std::string fingerprint;           // empty in a record that holds none
-  FileIdentity identity;             // decides only where there is no fingerprint
-  // The time to put back, if the file still has the time the repair left.
-  std::optional<FileTime> modified_before = std::nullopt, modified_after = std::nullopt;
-};
-
-// kRepaired: labels were put back (labels_rewritten counts them);
-// kNothingFound: every place already reads as before the repair;
-// kNotTheFileLogged, kOtherSizeThanLogged, kOtherIdentityThanLogged,
-// kChangedSinceLogged: left alone; the rest as for a repair. With
+// Puts back the labels of `record` in the file at its path. kRepaired:
+// labels were put back (labels_rewritten counts them); kNothingFound: every
+// place already reads as before the repair; kRecordRefused: the file is
+// not the one recorded, or not as its repair left it, or the record names
+// places that the repair's own scan, run over the file as it read before
+// the repair, does not reach exactly (see record); the rest as for a
+// repair. So an undo writes only what a repair can have written. With
 // `predict`, nothing is opened for writing or written. With
 // options.preserve_time, a file whose time is not the one the repair left
 // keeps the time it has.
-RepairOutcome RestoreLabels(const std::string& path, const RestoreRequest& request,
-                            const RepairOptions& options, bool predict);
+RepairOutcome RestoreLabels(const ChangeRecord& record, const RepairOptions& options, bool predict);
 
 // True when `kept` is `set` as a file system keeps it: to the nanosecond,
 // or cut to the 100 ns, microsecond, millisecond, 10 ms, second or two

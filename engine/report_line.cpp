@@ -39,12 +39,7 @@ std::optional<std::string> ReportLine(const RepairOutcome& outcome, std::string_
     case RepairStatus::kNotDiskFile:
     case RepairStatus::kPseudoFile:
     case RepairStatus::kNoSafeReopen:
-    case RepairStatus::kNotTheFileLogged:
-    case RepairStatus::kOtherSizeThanLogged:
-    case RepairStatus::kOtherIdentityThanLogged:
-    case RepairStatus::kNotLogged:
-    case RepairStatus::kIsTheChangeLog:
-    case RepairStatus::kChangedSinceLogged:
+    case RepairStatus::kRecordRefused:
       break;
   }
   return std::nullopt;

@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
   int newest = -1;
   for (int row = 0; row < static_cast<int>(files.size()); ++row) {
     queue->setCurrentRow(row);
-    const auto outcome = vornak::RepairLabelsInFile(files[static_cast<std::size_t>(row)], nullptr);
+    const auto outcome = vornak::RepairOpenedFile(
+        vornak::OpenRegularFile(files[static_cast<std::size_t>(row)].c_str()), {});
     if (const auto line = vornak::ReportLine(outcome, files[static_cast<std::size_t>(row)])) {
       const QString text = QString::fromStdString(*line);
       int low = 0, high = report->count();

@@ -195,6 +195,39 @@ TEST_F(ChangeLogTest, AForgedRecordChangesNothing) {
   }
 }
 
+// A record that names a place besides the repair's own, where the file
+// already reads "dvsd" (so its fingerprint still holds) but which no scan
+// from the file's start reaches, is refused whole: the undo writes only
+// what a repair can have written.
+TEST_F(ChangeLogTest, AnUndoWritesNothingTheScanDoesNotReach) {
+  const std::string far = dir_.File("far.avi");
+  WriteBytes(far, LabelImage(3000, {{300, "DVSD"}, {2500, "dvsd"}}));
+  ASSERT_EQ(Repair({"--log", log_, far}).exit_status, 0);
+  const std::string repaired = ReadBytes(far);
+  std::string line = ReadBytes(log_);
+  const std::string label = "{\"offset\":300,\"before\":\"DVSD\",\"after\":\"dvsd\"}";
+  const std::size_t at = line.find(label);
+  if (at == std::string::npos) SetupFailed("the record holds no label at 300: " + line);
+  line.insert(at + label.size(), ",{\"offset\":2500,\"before\":\"DVSD\",\"after\":\"dvsd\"}");
+  const std::string forged = logs_.File("forged.jsonl");
+  WriteBytes(forged, line);
+  for (const char* check : {"--check", ""}) {
+    SCOPED_TRACE(check);
+    std::vector<std::string> args = {"--undo", forged};
+    if (*check != '\0') args.insert(args.begin(), check);
+    const ProgramResult undo = Repair(args);
+    EXPECT_EQ(undo.exit_status, 1);
+    EXPECT_EQ(undo.out, "");
+    EXPECT_EQ(undo.err, "vornak-repair: " + far +
+                            ": its record names places that no repair of this file can have "
+                            "written (the scan from its start reaches others); left alone\n");
+    EXPECT_EQ(ReadBytes(far), repaired);
+  }
+  // The record as written still goes back.
+  EXPECT_EQ(Repair({"--undo", log_}).out, Restored(1, far));
+  EXPECT_EQ(ReadBytes(far), LabelImage(3000, {{300, "DVSD"}, {2500, "dvsd"}}));
+}
+
 // A torn or damaged line spoils only itself: every intact record is put
 // back and each bad line is named. A file that is no log changes nothing.
 TEST_F(ChangeLogTest, ADamagedLineSpoilsOnlyItself) {

@@ -35,7 +35,48 @@ TEST_F(RepairTest, ReadAndWriteErrorsAreFailuresNeverSuccesses) {
   EXPECT_EQ(unwritten.out, "");
   EXPECT_EQ(unwritten.err, "vornak-repair: " + two_ +
                                ": write error: Input/output error after 1 DVSD->dvsd written\n");
-  EXPECT_EQ(ReadBytes(two_), WithRepairedLabels(before, {112}));
+  // Written last to first: the label left is the first, which a run
+  // again reaches and finishes.
+  EXPECT_EQ(ReadBytes(two_), WithRepairedLabels(before, {188}));
+  EXPECT_EQ(Repair({two_}).out, Updated(1, two_));
+  EXPECT_EQ(ReadBytes(two_), WithRepairedLabels(before, {112, 188}));
+}
+
+// A capture whose later labels are reachable only from the earlier ones,
+// stopped before each of its label writes, with and without a change log:
+// the dry run then predicts the rest, running the repair again leaves the
+// bytes of one uninterrupted repair, and the undo gives back the original.
+TEST_F(RepairTest, EveryStoppedRepairIsFinishedByRunningItAgain) {
+  VORNAK_REQUIRE_STRACE();
+  const std::string chain = dir_.File("chain.avi");
+  const std::string image = LabelImage(3000, {{500, "DVSD"}, {1400, "DVSD"}, {2300, "DVSD"}});
+  const std::string repaired = WithRepairedLabels(image, {500, 1400, 2300});
+  TempDir logs;
+  for (const bool logged : {false, true}) {
+    for (int write = 1; write <= 3; ++write) {
+      SCOPED_TRACE((logged ? "logged, stopped at write " : "stopped at write ") +
+                   std::to_string(write));
+      WriteBytes(chain, image);
+      const std::string log = logs.File("changes-" + std::to_string(write) + ".jsonl");
+      std::vector<std::string> args = {chain};
+      if (logged) args.insert(args.begin(), "--log=" + log);
+      const ProgramResult stopped =
+          RepairWithFault("pwrite64:signal=SIGKILL:when=" + std::to_string(write), args);
+      ASSERT_EQ(stopped.exit_status, 128 + SIGKILL) << stopped.err;
+      ASSERT_NE(ReadBytes(chain), repaired);
+      const ProgramResult check = Repair({"--check", chain});
+      EXPECT_EQ(check.out,
+                "Would update " + std::to_string(4 - write) + " DVSD->dvsd in " + chain + "\n");
+      const ProgramResult again = Repair(args);
+      EXPECT_EQ(again.exit_status, 0) << again.err;
+      EXPECT_EQ(again.out, Updated(4 - write, chain));
+      EXPECT_EQ(ReadBytes(chain), repaired);
+      if (!logged) continue;
+      const ProgramResult undo = Repair({"--undo=" + log});
+      EXPECT_EQ(undo.exit_status, 0) << undo.err;
+      EXPECT_EQ(ReadBytes(chain), image);
+    }
+  }
 }
 
 TEST_F(RepairTest, PreserveTimeKeepsTheModificationTime) {

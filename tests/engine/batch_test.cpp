@@ -8,6 +8,7 @@
 #include "engine/repair_batch.h"
 #include "engine/report_line.h"
 #include "support/label_fixture.h"
+#include "support/repair_path.h"
 #include "support/temp_dir.h"
 
 namespace vornak {
@@ -15,6 +16,7 @@ namespace {
 
 using testing::LabelImage;
 using testing::ReadBytes;
+using testing::RepairPath;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -37,7 +39,7 @@ class ListQueue : public RepairQueue {
 std::vector<std::string> RepairAll(ListQueue& queue) {
   std::vector<std::string> log;
   RunRepairBatch(queue, [&log](const std::string& path) {
-    if (auto line = ReportLine(RepairLabelsInFile(path, nullptr), path)) log.push_back(*line);
+    if (auto line = ReportLine(RepairPath(path), path)) log.push_back(*line);
   });
   return log;
 }

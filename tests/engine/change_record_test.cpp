@@ -105,9 +105,9 @@ TEST(WriteAhead, EveryLabelIsHandedOverBeforeTheFirstWrite) {
   FaultyFile file(image);
   std::vector<std::int64_t> handed;
   int writes_before = -1;
-  PlannedRepair seen{handed, "", {}, {}};
+  ChangeRecord seen;
   RepairOptions options;
-  options.write_ahead = [&](const PlannedRepair& planned) {
+  options.write_ahead = [&](const ChangeRecord& planned) {
     handed = planned.labels;
     writes_before = file.writes;
     seen.fingerprint = planned.fingerprint;
@@ -129,28 +129,30 @@ TEST(WriteAhead, WhatTheLogDoesNotTakeIsNotWritten) {
   const std::string image = LabelImage(600, {{112, "DVSD"}, {188, "DVSD"}});
   FaultyFile refused(image);
   RepairOptions options;
-  options.write_ahead = [](const PlannedRepair&) { return ENOSPC; };
+  options.write_ahead = [](const ChangeRecord&) { return ENOSPC; };
   const RepairOutcome outcome = RepairOpenFile(refused, options);
-  EXPECT_EQ(outcome.status, RepairStatus::kNotLogged);
+  EXPECT_EQ(outcome.status, RepairStatus::kRecordRefused);
+  EXPECT_EQ(outcome.record, RecordStatus::kNotLogged);
   EXPECT_EQ(outcome.error, ENOSPC);
   EXPECT_EQ(outcome.labels_rewritten, 0);
   EXPECT_EQ(refused.bytes, image);
   EXPECT_EQ(refused.writes, 0);
   EXPECT_EQ(refused.closes, 1);
 
-  // A write that fails part-way: the labels before it stand, as logged.
+  // A write that fails part-way: the labels after it stand, as logged,
+  // and the first is left for a repair run again to reach.
   FaultyFile failing(image);
   failing.writes_allowed = 1;
-  options.write_ahead = [](const PlannedRepair&) { return 0; };
+  options.write_ahead = [](const ChangeRecord&) { return 0; };
   const RepairOutcome cut = RepairOpenFile(failing, options);
   EXPECT_EQ(cut.status, RepairStatus::kWriteFailed);
   EXPECT_EQ(cut.labels_rewritten, 1);
-  EXPECT_EQ(failing.bytes, WithRepairedLabels(image, {112}));
+  EXPECT_EQ(failing.bytes, WithRepairedLabels(image, {188}));
 
   // A file with nothing to change is handed over to no log.
   FaultyFile clean(LabelImage(600, {{300, "dvsd"}}));
   bool asked = false;
-  options.write_ahead = [&](const PlannedRepair&) { return asked = true, 0; };
+  options.write_ahead = [&](const ChangeRecord&) { return asked = true, 0; };
   EXPECT_EQ(RepairOpenFile(clean, options).status, RepairStatus::kNothingFound);
   EXPECT_FALSE(asked);
 }

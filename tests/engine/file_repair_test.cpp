@@ -15,6 +15,7 @@
 #include "support/faulty_file.h"
 #include "support/label_fixture.h"
 #include "support/progress_ticks.h"
+#include "support/repair_path.h"
 #include "support/temp_dir.h"
 
 namespace vornak {
@@ -22,6 +23,7 @@ namespace {
 
 using testing::LabelImage;
 using testing::ReadBytes;
+using testing::RepairPath;
 using testing::TempDir;
 using testing::WithRepairedLabels;
 using testing::WriteBytes;
@@ -30,7 +32,7 @@ constexpr std::int64_t kFourGiB = std::int64_t{1} << 32;
 
 TEST(RepairFile, MissingFileIsAnOpenFailure) {
   TempDir dir;
-  const RepairOutcome outcome = RepairLabelsInFile(dir.File("gone.avi"), nullptr);
+  const RepairOutcome outcome = RepairPath(dir.File("gone.avi"));
   EXPECT_EQ(outcome.status, RepairStatus::kOpenFailed);
   EXPECT_EQ(outcome.error, ENOENT);
   EXPECT_EQ(outcome.labels_rewritten, 0);
@@ -48,7 +50,7 @@ TEST(RepairFile, SparseFileOverFourGiBCostsOnlyItsHead) {
     file.write("DVSD", 4);
   }
 
-  const RepairOutcome outcome = RepairLabelsInFile(path, nullptr);
+  const RepairOutcome outcome = RepairPath(path);
   EXPECT_EQ(outcome.status, RepairStatus::kRepaired);
   EXPECT_EQ(outcome.labels_rewritten, 2);
 
@@ -76,7 +78,7 @@ TEST(RepairFile, KeepsTheModificationTimeWhenAsked) {
     const auto set = std::filesystem::last_write_time(path);
 
     const RepairOutcome outcome =
-        RepairLabelsInFile(path, RepairOptions{.progress = nullptr, .preserve_time = preserve});
+        RepairPath(path, RepairOptions{.progress = nullptr, .preserve_time = preserve});
     EXPECT_EQ(outcome.status, RepairStatus::kRepaired);
     EXPECT_EQ(std::filesystem::last_write_time(path) == set, preserve);
   }

@@ -12,6 +12,7 @@
 #include "engine/file_repair.h"
 #include "support/label_fixture.h"
 #include "support/progress_ticks.h"
+#include "support/repair_path.h"
 #include "support/temp_dir.h"
 
 namespace vornak {
@@ -21,6 +22,7 @@ using testing::LabelImage;
 using testing::Planted;
 using testing::ProgressTicks;
 using testing::ReadBytes;
+using testing::RepairPath;
 using testing::TempDir;
 using testing::WithRepairedLabels;
 using testing::WriteBytes;
@@ -54,12 +56,13 @@ TEST_P(ReachTest, RewritesExactlyTheReachableLabels) {
   EXPECT_EQ(ReadBytes(reference), WithRepairedLabels(before, c.repaired));
 
   // The dry run predicts the repair exactly and writes nothing.
-  const RepairOutcome predicted = DryRun().Check(path);
+  DryRun dry_run;
+  const RepairOutcome predicted = testing::CheckPath(dry_run, path);
   EXPECT_EQ(predicted.labels_rewritten, static_cast<int>(c.repaired.size()));
   EXPECT_EQ(ReadBytes(path), before);
 
   const ProgressTicks ticks;
-  const RepairOutcome outcome = RepairLabelsInFile(path, ticks.stream());
+  const RepairOutcome outcome = RepairPath(path, ticks.stream());
 
   const std::string after = ReadBytes(path);
   EXPECT_EQ(after, WithRepairedLabels(before, c.repaired));
@@ -71,7 +74,7 @@ TEST_P(ReachTest, RewritesExactlyTheReachableLabels) {
       << "one progress tick per rewritten label";
 
   // Everything reachable is now lower case: a second run finds nothing.
-  const RepairOutcome again = RepairLabelsInFile(path, nullptr);
+  const RepairOutcome again = RepairPath(path);
   EXPECT_EQ(again.status, RepairStatus::kNothingFound);
   EXPECT_EQ(ReadBytes(path), after);
 }

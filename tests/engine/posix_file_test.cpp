@@ -16,6 +16,7 @@
 #include "support/failing_stream.h"
 #include "support/label_fixture.h"
 #include "support/read_only_file.h"
+#include "support/repair_path.h"
 #include "support/temp_dir.h"
 
 namespace vornak {
@@ -23,6 +24,7 @@ namespace {
 
 using testing::LabelImage;
 using testing::ReadBytes;
+using testing::RepairPath;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -36,7 +38,7 @@ TEST(RepairFile, ReadOnlyFileIsLeftUntouched) {
   testing::ReadOnlyFile read_only(path);
   VORNAK_REQUIRE(read_only.Effective(), "cannot make a file read-only here");
 
-  const RepairOutcome outcome = RepairLabelsInFile(path, nullptr);
+  const RepairOutcome outcome = RepairPath(path);
   EXPECT_EQ(outcome.status, RepairStatus::kOpenFailed);
   EXPECT_NE(outcome.error, 0);
   EXPECT_EQ(ReadBytes(path), bytes);
@@ -49,7 +51,7 @@ TEST(RepairFile, RefusesWhatIsNotARegularFile) {
   // No writer is on the FIFO: an open that waited, or a read, would hang.
   for (const std::string& path : {dir.path().string(), fifo, std::string("/dev/null")}) {
     SCOPED_TRACE(path);
-    const RepairOutcome outcome = RepairLabelsInFile(path, nullptr);
+    const RepairOutcome outcome = RepairPath(path);
     EXPECT_EQ(outcome.status, RepairStatus::kNotRegularFile);
     EXPECT_EQ(outcome.labels_rewritten, 0);
   }
@@ -62,7 +64,7 @@ TEST(RepairFile, FifoWithAWaitingReaderIsNeverOpened) {
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
 
-  EXPECT_EQ(RepairLabelsInFile(fifo, nullptr).status, RepairStatus::kNotRegularFile);
+  EXPECT_EQ(RepairPath(fifo).status, RepairStatus::kNotRegularFile);
 
   // A writer that came and went would leave the reader a hang-up, which a
   // waiting reader takes for the end of its data.

@@ -9,6 +9,7 @@
 
 #include "engine/file_repair.h"
 #include "support/label_fixture.h"
+#include "support/repair_path.h"
 #include "support/temp_dir.h"
 
 namespace vornak {
@@ -16,6 +17,7 @@ namespace {
 
 using testing::LabelImage;
 using testing::ReadBytes;
+using testing::RepairPath;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -28,7 +30,7 @@ TEST(RepairFile, FileHeldWithoutWriteSharingFailsAndStaysUntouched) {
   const HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  const RepairOutcome outcome = RepairLabelsInFile(path, nullptr);
+  const RepairOutcome outcome = RepairPath(path);
   CloseHandle(held);
   EXPECT_EQ(outcome.status, RepairStatus::kInUse);
   EXPECT_EQ(ReadBytes(path), bytes);
@@ -41,7 +43,7 @@ TEST(RepairFile, FileOpenElsewhereWithSharingIsRepaired) {
   const HANDLE reader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(RepairLabelsInFile(path, nullptr).status, RepairStatus::kRepaired);
+  EXPECT_EQ(RepairPath(path).status, RepairStatus::kRepaired);
   CloseHandle(reader);
 }
 
@@ -72,19 +74,19 @@ TEST(RepairFile, DevicesPipesAndFoldersAreRefusedUnopened) {
         dir.File("con:.avi"), native_pipe, std::string("\\\\?\\GLOBALROOT\\Device\\Null"),
         std::string("\\\\.\\C:"), std::string("COM\xc2\xb9"), std::string("lpt\xc2\xb3.avi")}) {
     SCOPED_TRACE(path);
-    const RepairOutcome outcome = RepairLabelsInFile(path, nullptr);
+    const RepairOutcome outcome = RepairPath(path);
     EXPECT_EQ(outcome.status, RepairStatus::kNotRegularFile);
   }
   for (const std::string& path : shared_pipes) {
     SCOPED_TRACE(path);
-    EXPECT_EQ(RepairLabelsInFile(path, nullptr).status, RepairStatus::kNotRegularFile);
+    EXPECT_EQ(RepairPath(path).status, RepairStatus::kNotRegularFile);
   }
   EXPECT_EQ(WaitForSingleObject(waiting.hEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT))
       << "nobody connected to the listening pipe";
   CloseHandle(waiting.hEvent);
   CloseHandle(pipe);
 
-  const RepairOutcome folder = RepairLabelsInFile(dir.path().string(), nullptr);
+  const RepairOutcome folder = RepairPath(dir.path().string());
   EXPECT_EQ(folder.status, RepairStatus::kNotRegularFile);
   EXPECT_EQ(folder.error, EISDIR);
 }
@@ -92,7 +94,7 @@ TEST(RepairFile, DevicesPipesAndFoldersAreRefusedUnopened) {
 TEST(RepairFile, ANameLongerThanAnyFileSystemAllowsIsAnOpenFailure) {
   TempDir dir;
   const std::string path = dir.File(std::string(300, 'x') + ".avi");
-  const RepairOutcome outcome = RepairLabelsInFile(path, nullptr);
+  const RepairOutcome outcome = RepairPath(path);
   EXPECT_EQ(outcome.status, RepairStatus::kOpenFailed);
   EXPECT_NE(outcome.error, 0);
 }
@@ -111,7 +113,7 @@ TEST(RepairFile, APathPastMaxPathReachesItsFile) {
     std::ofstream out(file, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
-  EXPECT_EQ(RepairLabelsInFile(path, nullptr).status, RepairStatus::kRepaired);
+  EXPECT_EQ(RepairPath(path).status, RepairStatus::kRepaired);
   std::ifstream in(file, std::ios::binary);
   std::string label(4, '\0');
   in.seekg(200);
@@ -123,7 +125,7 @@ TEST(RepairFile, LongPathPrefixStillReachesAFile) {
   TempDir dir;
   const std::string path = dir.File("prefixed.avi");
   WriteBytes(path, LabelImage(600, {{200, "DVSD"}}));
-  EXPECT_EQ(RepairLabelsInFile("\\\\?\\" + path, nullptr).status, RepairStatus::kRepaired);
+  EXPECT_EQ(RepairPath("\\\\?\\" + path).status, RepairStatus::kRepaired);
 }
 
 }  // namespace
