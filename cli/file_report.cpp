@@ -21,6 +21,8 @@ std::string RecordReason(RecordStatus record, const std::string& error) {
     case RecordStatus::kNotLogged:
       return "left untouched: the change log could not take its record: " + error +
              "; stopped here";
+    case RecordStatus::kLogFailedBefore:
+      return "left untouched: the change log failed on an earlier file's record";
     case RecordStatus::kIsTheChangeLog:
       return "this run's change log; left alone";
     case RecordStatus::kNotTheFileLogged:

@@ -26,7 +26,6 @@ bool LogInAWalkedFolder(const Options& options, const std::string& log) {
 }  // namespace
 
 std::string LoggedRepair::Open(const Options& options) {
-  sync_ = options.sync;
   const std::string among = "the change log is one of the files to repair; nothing was touched";
   if (LogInAWalkedFolder(options, options.log)) return among;
   // A capture named as the log holds no record: it is refused before
@@ -38,34 +37,51 @@ std::string LoggedRepair::Open(const Options& options) {
   return "";
 }
 
+int LoggedRepair::SyncedPast(std::size_t record) {
+  MutexLock lock(sync_mutex_);
+  if (synced_ >= record) return sync_error_;
+  // Every record counted by now was written before this sync starts.
+  const std::size_t covered = appended_;
+  sync_error_ = log_.Sync();
+  synced_ = covered;
+  return sync_error_;
+}
+
 RepairOutcome LoggedRepair::Repair(const OpenedFile& opened, const std::string& path,
                                    const RepairOptions& repair, FileTurns* turns) {
   if (opened.file == nullptr) return RepairOpenedFile(opened, repair);
   RepairOptions logged = repair;
-  bool is_the_log = false;
+  RecordStatus refused = RecordStatus::kNone;
   logged.write_ahead = [&](const ChangeRecord& planned) {
     if (opened.file->identity() == log_.identity()) {
-      is_the_log = true;
+      refused = RecordStatus::kIsTheChangeLog;
       return EPERM;
     }
     // In its turn beside other files: the records stand in the output's
     // order, their times rising, and none follows one the log refused.
     if (turns != nullptr) turns->TakeRecordTurn();
-    int error = failed_ ? EIO : 0;
-    if (error == 0) {
+    int error = 0;
+    std::size_t number = 0;
+    if (failed_) {
+      refused = RecordStatus::kLogFailedBefore;
+    } else {
       ChangeRecord record = planned;
       record.path = AbsolutePath(path);
       record.identity = opened.file->identity();
       error = log_.Append(FormatRecord(record, TimeNow()));
+      if (error == 0) number = ++appended_;
+      // Before the turn passes, so no later file's record follows this one.
+      if (error != 0) failed_ = true;
     }
-    if (error == 0 && sync_) error = log_.Sync();
     if (turns != nullptr) turns->PassRecordTurn();
+    // Outside the turn, so the next files' records join this sync.
+    if (number != 0) error = SyncedPast(number);
     if (error != 0) failed_ = true;
-    return error;
+    return refused == RecordStatus::kNone ? error : EPERM;
   };
   RepairOutcome outcome = RepairOpenedFile(opened, logged);
-  if (is_the_log) {
-    outcome = {.status = RepairStatus::kRecordRefused, .record = RecordStatus::kIsTheChangeLog};
+  if (refused != RecordStatus::kNone) {
+    outcome = {.status = RepairStatus::kRecordRefused, .record = refused};
   }
   return outcome;
 }

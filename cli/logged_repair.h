@@ -1,14 +1,15 @@
 // A repair run with --log: the log opened and checked against the run's
-// files before any of them is touched, and each file's record written
-// ahead of its first changed byte.
+// files before any of them is touched, and each file's record on the disk
+// (written and synced) ahead of its first changed byte.
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <string>
-#include <vector>
 
 #include "cli/log_file.h"
 #include "cli/options.h"
+#include "cli/threads.h"
 #include "engine/file_repair.h"
 #include "engine/platform_file.h"
 
@@ -30,9 +31,17 @@ class LoggedRepair {
   bool failed() const { return failed_; }
 
  private:
+  // Waits until the log is synced past the record numbered `record`; the
+  // first to wait syncs for every record appended by then, so files side
+  // by side share their syncs (group commit). 0, or the sync's errno.
+  int SyncedPast(std::size_t record);
+
   LogFile log_;
-  bool sync_ = false;
-  std::atomic<bool> failed_ = false;  // set by a worker, read by the walk
+  std::atomic<bool> failed_ = false;       // set by a worker, read by the walk
+  std::atomic<std::size_t> appended_ = 0;  // records written, in turn
+  Mutex sync_mutex_;                       // held across one sync
+  std::size_t synced_ = 0;                 // records on the disk (under sync_mutex_)
+  int sync_error_ = 0;                     // of the sync that covered them
 };
 
 }  // namespace vornak::cli

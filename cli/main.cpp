@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/descriptor_limit.h"
 #include "cli/file_report.h"
 #include "cli/line_output.h"
 #include "cli/logged_repair.h"
@@ -31,11 +32,14 @@ using namespace vornak;
 // only seek more (and a solid-state one gains too little to be worth a
 // change), so there one at a time, as ever. The first name tells, at one
 // look per run: a run's files seldom span storage of both kinds.
+// -j's number too is held to the descriptors the process may open.
 std::size_t JobsFor(const cli::Options& options) {
   if (options.check) return 1;  // a dry run reads little; it keeps its one thread
-  if (options.jobs > 0) return static_cast<std::size_t>(options.jobs);
   const bool remote = !options.files.empty() && IsRemoteStorage(options.files[0].path.c_str());
-  return remote ? 8 : 1;
+  const std::size_t wanted = options.jobs > 0 ? static_cast<std::size_t>(options.jobs)
+                             : remote         ? 8
+                                              : 1;
+  return cli::WorkersWithinOpenFiles(wanted, cli::MostOpenFiles());
 }
 
 // Repairs (or checks) every file the arguments name; false when any failed.
@@ -54,8 +58,11 @@ bool RepairAll(const cli::Options& options, cli::LineOutput& out, cli::FileRepor
   bool all_handled = true;
   // A stop signal waits for the files in hand, never cuts one in half; with
   // no way left to report, or to log, the run stops too.
-  const auto stop = [&] { return cli::StopSignal() != 0 || out.failed() || log.failed(); };
   std::unique_ptr<cli::RepairsSideBySide> side_by_side;
+  const auto stop = [&] {
+    return cli::StopSignal() != 0 || out.failed() || log.failed() ||
+           (side_by_side && side_by_side->out_of_memory());
+  };
   if (const std::size_t jobs = JobsFor(options); jobs > 1) {
     side_by_side = std::make_unique<cli::RepairsSideBySide>(jobs, stop);
     // With one thread or none the system would give, one file at a time.
@@ -88,8 +95,10 @@ bool RepairAll(const cli::Options& options, cli::LineOutput& out, cli::FileRepor
           return logging ? log.Repair(opened, held->path, repair, &turns)
                          : RepairOpenedFile(opened, repair);
         },
-        [&, held](const RepairOutcome& outcome) {
-          all_handled &= report.Outcome(held->path, outcome);
+        // Only the name waits for the line: a finished file holds no
+        // descriptor however long an earlier one keeps its line waiting.
+        [&, path = held->path](const RepairOutcome& outcome) {
+          all_handled &= report.Outcome(path, outcome);
         });
   };
   visitor.problem = [&](const WalkProblem& problem) {

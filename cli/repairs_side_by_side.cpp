@@ -1,5 +1,6 @@
 #include "cli/repairs_side_by_side.h"
 
+#include <new>
 #include <utility>
 
 namespace vornak::cli {
@@ -21,6 +22,7 @@ struct RepairsSideBySide::Entry {
   bool opened = false;
   bool recorded = false;
   bool has_identity = false;
+  bool out_of_memory = false;  // its repair ran out of memory; it has no outcome
   FileIdentity identity{};
 };
 
@@ -48,7 +50,7 @@ RepairsSideBySide::RepairsSideBySide(std::size_t workers, std::function<bool()> 
 }
 
 RepairsSideBySide::~RepairsSideBySide() {
-  Finish();
+  HandOnAll();
   {
     MutexLock lock(mutex_);
     for (const auto& worker : workers_) {
@@ -131,10 +133,20 @@ void RepairsSideBySide::RunWorker(std::size_t index) {
     const std::size_t file = worker.file;
     mutex_.Unlock();
     FileTurns turns(*this, file, index);
-    RepairOutcome outcome = work(turns);
+    RepairOutcome outcome;
+    bool out_of_memory = false;
+    // Out of memory here, as on the caller's thread: the run says so once
+    // the lines owed are out, and starts no other file.
+    try {
+      outcome = work(turns);
+    } catch (const std::bad_alloc&) {
+      out_of_memory = true;
+    }
     mutex_.Lock();
     Entry& entry = At(file);
     entry.outcome = outcome;
+    entry.out_of_memory = out_of_memory;
+    if (out_of_memory) out_of_memory_ = true;
     entry.finished = entry.opened = entry.recorded = true;
     if (entry.has_identity) {
       const auto place = open_identities_.find(entry.identity);
@@ -155,7 +167,7 @@ void RepairsSideBySide::HandOnDone() {
     ++first_;
     mutex_.Unlock();
     if (entry.note) entry.note();
-    if (entry.done) entry.done(entry.outcome);
+    if (entry.done && !entry.out_of_memory) entry.done(entry.outcome);
     mutex_.Lock();
   }
 }
@@ -179,7 +191,7 @@ bool RepairsSideBySide::AddFile(Work work, Done done) {
     HandOnDone();
     free = FreeWorker();
   }
-  if (stop_ && stop_()) return false;
+  if (out_of_memory_ || (stop_ && stop_())) return false;
   Entry entry;
   entry.done = std::move(done);
   entries_.push_back(std::move(entry));
@@ -201,6 +213,11 @@ void RepairsSideBySide::AddNote(std::function<void()> note) {
 }
 
 void RepairsSideBySide::Finish() {
+  HandOnAll();
+  if (out_of_memory()) throw std::bad_alloc();
+}
+
+void RepairsSideBySide::HandOnAll() {
   MutexLock lock(mutex_);
   for (;;) {
     HandOnDone();

@@ -5,6 +5,7 @@
 // place. What a run prints and logs is what it would one file at a time.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -66,8 +67,13 @@ class RepairsSideBySide {
   bool AddFile(Work work, Done done);
   // Runs here once everything added before it has been handed on.
   void AddNote(std::function<void()> note);
-  // Waits for every file in hand and hands on all that is owed.
+  // Waits for every file in hand and hands on all that is owed; then
+  // throws std::bad_alloc if a worker ran out of memory, as the caller's
+  // own thread would have.
   void Finish();
+  // A worker ran out of memory: no file starts any more. Asked by the
+  // walk's stop too, which may run with the lock held.
+  bool out_of_memory() const { return out_of_memory_; }
 
  private:
   friend class FileTurns;
@@ -82,6 +88,8 @@ class RepairsSideBySide {
   // the caller, until `ready` holds; the mutex is let go meanwhile.
   void WaitUntil(std::size_t worker, const std::function<bool()>& ready);
   void HandOnDone();
+  // Finish without the throw.
+  void HandOnAll();
   // A worker with no file, while there is room for one more entry.
   Worker* FreeWorker();
   void RunWorker(std::size_t index);
@@ -97,6 +105,7 @@ class RepairsSideBySide {
   std::vector<std::unique_ptr<Worker>> workers_;
   Wakeup caller_wakeup_;
   bool caller_waits_ = false;
+  std::atomic<bool> out_of_memory_ = false;
 };
 
 }  // namespace vornak::cli

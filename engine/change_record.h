@@ -33,6 +33,7 @@ struct ChangeRecord {
 enum class RecordStatus {
   kNone,                     // the record decided nothing
   kNotLogged,                // the change log could not take the record; nothing written
+  kLogFailedBefore,          // the change log failed on an earlier file; nothing written
   kIsTheChangeLog,           // the run's own change log, reached as a file to repair or undo
   kNotTheFileLogged,         // an undo: the path holds a file of other content (its
                              // fingerprint is not the logged one)

@@ -48,8 +48,24 @@ Descriptor Reopen(const Descriptor& look, const std::string& path, int flags,
 struct LogFile::Handle {
   Descriptor fd;
   FileIdentity identity;
-  bool torn = false;  // the last line has no end yet
+  bool readable = false;  // its last byte can be looked at before each append
 };
+
+namespace {
+
+// A log just made is named in its folder only once the folder is on the
+// disk too; a file system that cannot sync a folder keeps its names by
+// itself.
+std::string SyncFolderOf(const std::string& path) {
+  std::string folder = ParentPath(path);
+  if (folder.empty()) folder = path.starts_with('/') ? "/" : ".";
+  const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) return std::strerror(errno);
+  if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP) return std::strerror(errno);
+  return "";
+}
+
+}  // namespace
 
 IdentityNames SystemIdentityNames() { return {"device", "inode"}; }
 
@@ -74,7 +90,8 @@ std::string LogFile::Open(const std::string& path, std::string_view start) {
       if (::fstat(made.get(), &info) != 0) return std::strerror(errno);
       handle_->identity = IdentityOf(info);
       handle_->fd = std::move(made);
-      return "";
+      handle_->readable = true;
+      return SyncFolderOf(path);
     }
     if (!look.valid()) return std::strerror(errno);
     struct stat info {};
@@ -92,9 +109,8 @@ std::string LogFile::Open(const std::string& path, std::string_view start) {
       if (got > 0 && !BeginsAsLog(head.substr(0, static_cast<std::size_t>(got)), start)) {
         return "it holds something else than a Vornak change log";
       }
-      char last = '\n';
-      if (::pread(fd.get(), &last, 1, info.st_size - 1) == 1) handle_->torn = last != '\n';
     }
+    handle_->readable = readable;
     handle_->identity = IdentityOf(info);
     handle_->fd = std::move(fd);
     return "";
@@ -103,20 +119,29 @@ std::string LogFile::Open(const std::string& path, std::string_view start) {
 }
 
 int LogFile::Append(std::string_view record) {
-  // A torn last line is ended first, in the same write.
+  // A last line torn meanwhile (this run's, or another's that a full disk
+  // or a size limit cut) is ended first, in the same write, so it spoils
+  // only itself and not this record.
+  const int fd = handle_->fd.get();
   std::string mended;
-  if (handle_->torn) (mended = "\n") += record;
-  std::string_view line = handle_->torn ? std::string_view(mended) : record;
+  std::string_view line = record;
+  if (handle_->readable) {
+    const off_t end = ::lseek(fd, 0, SEEK_END);
+    char last = '\n';
+    if (end > 0 && ::pread(fd, &last, 1, end - 1) == 1 && last != '\n') {
+      (mended = "\n") += record;
+      line = mended;
+    }
+  }
   // One write is one append; a file system that takes part of it (a full
   // disk, a file-size limit) gets the rest at once, or the run stops with
   // the error.
   while (!line.empty()) {
-    const ssize_t written = ::write(handle_->fd.get(), line.data(), line.size());
+    const ssize_t written = ::write(fd, line.data(), line.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return written < 0 ? errno : EIO;
     line.remove_prefix(static_cast<std::size_t>(written));
   }
-  handle_->torn = false;
   return 0;
 }
 

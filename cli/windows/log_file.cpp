@@ -22,7 +22,6 @@ IdentityNames SystemIdentityNames() { return {"volume_serial", "file_id"}; }
 struct LogFile::Handle {
   UniqueHandle file;
   FileIdentity identity;
-  bool torn = false;
 };
 
 LogFile::LogFile() : handle_(std::make_unique<Handle>()) {}
@@ -33,6 +32,12 @@ FileIdentity LogFile::identity() const { return handle_->identity; }
 
 std::string LogFile::Open(const std::string& path, std::string_view start) {
   if (NamesNoFile(path)) return "a device's name, not a regular file";
+  // A folder cannot be opened as a file at all: Windows would only say
+  // that access is denied.
+  if (const DWORD attributes = GetFileAttributesW(Utf16(path).c_str());
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return "a folder, not a regular file";
+  }
   // Appending only: every write lands at the end, whoever else appends.
   // Reading too, to see whether the last line was torn.
   const HANDLE file = CreateFileW(
@@ -57,17 +62,24 @@ std::string LogFile::Open(const std::string& path, std::string_view start) {
       handle_->file.reset();
       return "it holds something else than a Vornak change log";
     }
-    at = OVERLAPPED{};
-    at.Offset = static_cast<DWORD>(size - 1);
-    at.OffsetHigh = static_cast<DWORD>((size - 1) >> 32);
-    char last = '\n';
-    if (ReadFile(file, &last, 1, &got, &at) && got == 1) handle_->torn = last != '\n';
   }
   return "";
 }
 
 int LogFile::Append(std::string_view record) {
-  std::string line(handle_->torn ? "\n" : "");
+  // A last line torn meanwhile (this run's, or another's that a full disk
+  // or a quota cut) is ended first, in the same write, so it spoils only
+  // itself and not this record.
+  std::string line;
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(handle_->file.get(), &size) && size.QuadPart > 0) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(size.QuadPart - 1);
+    at.OffsetHigh = static_cast<DWORD>((size.QuadPart - 1) >> 32);
+    char last = '\n';
+    DWORD got = 0;
+    if (ReadFile(handle_->file.get(), &last, 1, &got, &at) && got == 1 && last != '\n') line = "\n";
+  }
   line += record;
   DWORD written = 0;
   if (!WriteFile(handle_->file.get(), line.data(), static_cast<DWORD>(line.size()), &written,
@@ -75,7 +87,6 @@ int LogFile::Append(std::string_view record) {
     return ErrnoOf(GetLastError());
   }
   if (written != line.size()) return EIO;
-  handle_->torn = false;
   return 0;
 }
 

@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -350,12 +352,109 @@ TEST_F(ChangeLogPosixTest, AnUndoLeavesAPseudoFileThroughAFuseMirrorAlone) {
   EXPECT_EQ(ReadBytes(kept), "xdvsdx\n") << "the alias as written";
 }
 
-TEST_F(ChangeLogPosixTest, WithSyncTheLogIsFlushedToo) {
+// Each capture's record is on the disk before its first label changes:
+// written, then the log synced, then the label; a log the run makes has
+// its folder synced too, so its name survives a power cut. --sync adds
+// the captures' own syncs.
+TEST_F(ChangeLogPosixTest, EachRecordIsOnTheDiskBeforeItsFirstLabel) {
   VORNAK_REQUIRE_STRACE();
-  int flushes = 0;
-  for (const std::string& call : Trace("fdatasync", {"--sync", "--log", log_, two_}))
-    flushes += call.find("fdatasync(") != std::string::npos;
-  EXPECT_EQ(flushes, 2) << "the file and the log";
+  for (const bool sync : {false, true}) {
+    SCOPED_TRACE(sync ? "--sync" : "no --sync");
+    std::filesystem::remove(log_);
+    const std::string trace = logs_.File("trace");
+    std::vector<std::string> line = {"/usr/bin/strace",
+                                     "-f",
+                                     "-qq",
+                                     "-y",
+                                     "-s",
+                                     "4096",
+                                     "-o",
+                                     trace,
+                                     "-E",
+                                     "ASAN_OPTIONS=detect_leaks=0",
+                                     "-e",
+                                     "trace=write,fsync,fdatasync,pwrite64",
+                                     VORNAK_REPAIR,
+                                     "--log",
+                                     log_,
+                                     two_,
+                                     none_,
+                                     one_};
+    if (sync) line.push_back("--sync");
+    const ProgramResult run = RunProgram(line);
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    std::istringstream calls(ReadBytes(trace));
+    const std::string on_log = "<" + log_ + ">";
+    bool folder_synced = false;
+    std::string recorded;  // the capture whose record was written last
+    std::string synced;    // the capture whose record was synced last
+    std::vector<std::string> changed;
+    for (std::string call; std::getline(calls, call);) {
+      if (call.find("fsync(") != std::string::npos &&
+          call.find("<" + logs_.path().string() + ">") != std::string::npos) {
+        folder_synced = true;
+      }
+      if (call.find("write(") != std::string::npos && call.find(on_log) != std::string::npos) {
+        for (const std::string& file : {two_, one_}) {
+          if (call.find(file) != std::string::npos) recorded = file;
+        }
+      }
+      if (call.find("fdatasync(") != std::string::npos && call.find(on_log) != std::string::npos) {
+        synced = recorded;
+      }
+      for (const std::string& file : {two_, one_}) {
+        if (call.find("pwrite64(") == std::string::npos ||
+            call.find("<" + file + ">") == std::string::npos ||
+            std::find(changed.begin(), changed.end(), file) != changed.end()) {
+          continue;
+        }
+        changed.push_back(file);
+        EXPECT_EQ(synced, file) << "its record is not on the disk before " << call;
+      }
+    }
+    EXPECT_TRUE(folder_synced) << "the log's folder";
+    EXPECT_EQ(changed, (std::vector<std::string>{two_, one_}));
+    WriteBytes(two_, LabelImage(600, {{112, "DVSD"}, {188, "DVSD"}}));
+    WriteBytes(one_, LabelImage(600, {{300, "DVSD"}}));
+  }
+}
+
+// Another run's record, cut short by a size limit after this run opened
+// the log, does not swallow this run's record: it is ended first, and the
+// undo names the torn line and puts this run's file back.
+TEST_F(ChangeLogPosixTest, AnotherRunsTornLineMeanwhileSpoilsOnlyItself) {
+  VORNAK_REQUIRE_STRACE();
+  const std::string one = ReadBytes(one_);
+  TempDir out, scratch;
+  // The capture's first read is held until the other run's line is torn;
+  // which read that is, is counted on a copy (the loader reads too).
+  WriteBytes(scratch.File("b.avi"), one);
+  const int read =
+      CallNumber(Trace("pread64", {"--log", scratch.File("log"), scratch.File("b.avi")}), "pread64",
+                 "4096, 0) = 600");
+  ASSERT_GT(read, 0) << "the capture's read was not found";
+  const Background run = SpawnWithFault(
+      out, "pread64:delay_enter=1500000:when=" + std::to_string(read), {"--log", log_, one_});
+  ASSERT_GT(run.pid, 0);
+  for (int waited = 0; waited < 500 && !std::filesystem::exists(log_); ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(std::filesystem::exists(log_)) << "the run made no log";
+  {
+    const int fd = ::open(log_.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    const std::string torn = "{\"format\":\"vornak-change";
+    ASSERT_EQ(::write(fd, torn.data(), torn.size()), static_cast<ssize_t>(torn.size()));
+    ::close(fd);
+  }
+  const int status = WaitForStatus(run.pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadBytes(run.err);
+  EXPECT_EQ(ReadBytes(run.out), Updated(1, one_));
+  const ProgramResult undo = Repair({"--undo", log_});
+  EXPECT_EQ(undo.err,
+            "vornak-repair: " + log_ + ": line 1 is no record of a Vornak change log; left out\n");
+  EXPECT_EQ(undo.out, "Restored 1 dvsd->DVSD in " + one_ + "\n");
+  EXPECT_EQ(ReadBytes(one_), one);
 }
 
 // Stopped while it writes a file, the undo finishes that file and touches

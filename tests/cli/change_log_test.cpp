@@ -200,10 +200,10 @@ TEST_F(ChangeLogTest, AForgedRecordChangesNothing) {
 // from the file's start reaches, is refused whole: the undo writes only
 // what a repair can have written.
 TEST_F(ChangeLogTest, AnUndoWritesNothingTheScanDoesNotReach) {
-  const std::string far = dir_.File("far.avi");
-  WriteBytes(far, LabelImage(3000, {{300, "DVSD"}, {2500, "dvsd"}}));
-  ASSERT_EQ(Repair({"--log", log_, far}).exit_status, 0);
-  const std::string repaired = ReadBytes(far);
+  const std::string distant = dir_.File("distant.avi");
+  WriteBytes(distant, LabelImage(3000, {{300, "DVSD"}, {2500, "dvsd"}}));
+  ASSERT_EQ(Repair({"--log", log_, distant}).exit_status, 0);
+  const std::string repaired = ReadBytes(distant);
   std::string line = ReadBytes(log_);
   const std::string label = "{\"offset\":300,\"before\":\"DVSD\",\"after\":\"dvsd\"}";
   const std::size_t at = line.find(label);
@@ -218,14 +218,14 @@ TEST_F(ChangeLogTest, AnUndoWritesNothingTheScanDoesNotReach) {
     const ProgramResult undo = Repair(args);
     EXPECT_EQ(undo.exit_status, 1);
     EXPECT_EQ(undo.out, "");
-    EXPECT_EQ(undo.err, "vornak-repair: " + far +
+    EXPECT_EQ(undo.err, "vornak-repair: " + distant +
                             ": its record names places that no repair of this file can have "
                             "written (the scan from its start reaches others); left alone\n");
-    EXPECT_EQ(ReadBytes(far), repaired);
+    EXPECT_EQ(ReadBytes(distant), repaired);
   }
   // The record as written still goes back.
-  EXPECT_EQ(Repair({"--undo", log_}).out, Restored(1, far));
-  EXPECT_EQ(ReadBytes(far), LabelImage(3000, {{300, "DVSD"}, {2500, "dvsd"}}));
+  EXPECT_EQ(Repair({"--undo", log_}).out, Restored(1, distant));
+  EXPECT_EQ(ReadBytes(distant), LabelImage(3000, {{300, "DVSD"}, {2500, "dvsd"}}));
 }
 
 // A torn or damaged line spoils only itself: every intact record is put

@@ -73,6 +73,79 @@ TEST_F(RepairTest, FilesFinishedOutOfTurnArePrintedAndLoggedInTurn) {
   }
 }
 
+// Side by side under a low descriptor limit, behind a file whose read is
+// held (a NAS stalls like this): the files finished meanwhile hold no
+// descriptor while their lines wait, and no more workers start than the
+// limit leaves room for, so every file is repaired as one at a time would.
+TEST_F(RepairTest, SideBySideStaysWithinTheDescriptorLimit) {
+  VORNAK_REQUIRE_STRACE();
+  const std::string image = LabelImage(600, {{112, "DVSD"}});
+  for (const char* limit : {"64", "20"}) {
+    SCOPED_TRACE(std::string("ulimit -n ") + limit);
+    const std::vector<std::string> paths = MakeCaptures(dir_.path() / "tapes", 300, image);
+    std::vector<std::string> line =
+        UnderStrace("/dev/null", "pread64", "pread64:delay_enter=2000000:when=1",
+                    {"-j", "8", "-r", (dir_.path() / "tapes").string()}, paths[0]);
+    line.insert(line.begin(),
+                {"/bin/sh", "-c", std::string("ulimit -n ") + limit + " && exec \"$@\"", "sh"});
+    const ProgramResult run = RunProgram(line);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, "");
+    std::string expected;
+    for (const std::string& path : paths) expected += Updated(1, path);
+    EXPECT_EQ(run.out, expected);
+  }
+}
+
+// A worker that runs out of memory ends the run as the first thread's
+// shortage does: every line owed is printed, then "memory exhausted", and
+// the status says a file failed; the files changed were logged.
+TEST_F(RepairTest, AWorkerOutOfMemoryEndsTheRunWithEveryLineOwed) {
+  const std::string image = LabelImage(600, {{112, "DVSD"}});
+  const std::vector<std::string> paths = MakeCaptures(dir_.path() / "tapes", 24, image);
+  const std::string log = dir_.File("changes.jsonl");
+  const ProgramResult run =
+      RunProgram({"/usr/bin/env", std::string("LD_PRELOAD=") + VORNAK_WORKER_OUT_OF_MEMORY,
+                  "ASAN_OPTIONS=verify_asan_link_order=0", VORNAK_REPAIR, "-j", "8", "--log=" + log,
+                  "-r", (dir_.path() / "tapes").string()});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err, "vornak-repair: memory exhausted\n");
+  const std::vector<std::string> lines = Lines(run.out);
+  std::size_t changed = 0;
+  for (const std::string& path : paths) changed += ReadBytes(path) != image;
+  EXPECT_EQ(lines.size(), changed) << "a line for every file changed";
+  EXPECT_EQ(LoggedPaths(log).size(), changed) << "a record for every file changed";
+  EXPECT_LT(changed, paths.size()) << "the file short of memory is left as it was";
+}
+
+// A log that fails side by side: the file whose record it refused says
+// why, each file in hand says the log failed before it, no error is told
+// that no call returned, and no file changes.
+TEST_F(RepairTest, ALogThatFailsSideBySideTellsOnlyTrueErrors) {
+  const std::string image = LabelImage(600, {{112, "DVSD"}, {188, "DVSD"}});
+  const std::vector<std::string> paths = MakeCaptures(dir_.path() / "tapes", 24, image);
+  const std::string log = dir_.File("changes.jsonl");
+  // Just under a file-size limit of one block: the first record crosses it.
+  WriteBytes(log, "{\"format\":\"vornak-change-log/2\"}\n" + std::string(1000, ' ') + "\n");
+  // The limit is the run's alone: its messages pass through a pipe.
+  const ProgramResult run = RunProgram(
+      {"/bin/bash", "-c",
+       "(ulimit -f 1 && exec \"$@\") 2> >(cat >&2); status=$?; wait $!; exit $status", "bash",
+       VORNAK_REPAIR, "-j", "8", "--log=" + log, "-r", (dir_.path() / "tapes").string()});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.out, "");
+  const std::vector<std::string> lines = Lines(run.err);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "vornak-repair: " + paths[0] +
+                          ": left untouched: the change log could not take its record: File too "
+                          "large; stopped here");
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i], "vornak-repair: " + paths[i] +
+                            ": left untouched: the change log failed on an earlier file's record");
+  }
+  for (const std::string& path : paths) EXPECT_EQ(ReadBytes(path), image) << path;
+}
+
 TEST_F(StopTest, InterruptSideBySideFinishesTheFilesInHandAndStartsNoOther) {
   VORNAK_REQUIRE_STRACE();
   const std::string image = LabelImage(600, {{112, "DVSD"}, {188, "DVSD"}});
