@@ -217,8 +217,9 @@ int main(int argc, char** argv) {
               << CallsPerFile(argv[0], "safe", scenario) << "\n";
   }
 
-  // A logged repair's floor: the least safe repair and one append of its
-  // record; a file with nothing to change is logged nothing.
+  // A logged repair's floor: the least safe repair, one append of its
+  // record and the sync that puts it on the disk before the labels; a file
+  // with nothing to change is logged nothing.
   const int safe_changed = CallsPerFile(argv[0], "safe", Scenario::kChanged);
   const int safe_unchanged = CallsPerFile(argv[0], "safe", Scenario::kUnchanged);
   std::cerr << "  --log, system calls per 1 MiB capture: vornak-repair without / with a log,"
@@ -227,9 +228,9 @@ int main(int argc, char** argv) {
     const LogCalls calls = LogCallsPerFile(changed);
     std::cerr << "    " << (changed ? "changed  " : "unchanged") << "  " << calls.without_log
               << " / " << calls.with_log << ", floor "
-              << (changed ? safe_changed + 1 : safe_unchanged)
+              << (changed ? safe_changed + 2 : safe_unchanged)
               << "  (the log's own: " << calls.with_log - calls.without_log
-              << (changed ? "  [<= 4: the record and at most 3 more]" : "  [0]") << ")\n";
+              << (changed ? "  [<= 5: the record, its sync and at most 3 more]" : "  [0]") << ")\n";
   }
 
   SmallFiles().RestoreAll();

@@ -1,5 +1,5 @@
 // The whole of vornak-repair, given its arguments in UTF-8; each system's
-// entry point (entry_posix.cpp, entry_windows.cpp) hands them over.
+// entry point (posix/entry.cpp, windows/entry.cpp) hands them over.
 #pragma once
 
 namespace vornak::cli {

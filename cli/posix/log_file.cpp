@@ -57,9 +57,9 @@ namespace {
 // disk too; a file system that cannot sync a folder keeps its names by
 // itself.
 std::string SyncFolderOf(const std::string& path) {
-  std::string folder = ParentPath(path);
-  if (folder.empty()) folder = path.starts_with('/') ? "/" : ".";
-  const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const std::string parent = ParentPath(path);
+  const char* folder = !parent.empty() ? parent.c_str() : path.starts_with('/') ? "/" : ".";
+  const Descriptor fd(::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd.valid()) return std::strerror(errno);
   if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP) return std::strerror(errno);
   return "";
@@ -129,7 +129,9 @@ int LogFile::Append(std::string_view record) {
     const off_t end = ::lseek(fd, 0, SEEK_END);
     char last = '\n';
     if (end > 0 && ::pread(fd, &last, 1, end - 1) == 1 && last != '\n') {
-      (mended = "\n") += record;
+      mended.reserve(record.size() + 1);
+      mended.push_back('\n');
+      mended.append(record);
       line = mended;
     }
   }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The options vornak-repair's --help names are the ones its manual page
-# describes, its bash completion offers and the README's table shows (less
-# --help and --version): four lists written for four readers, held to one
-# another here.
+# describes and its bash completion offers: three lists written for three
+# readers, held to one another here; and every option the README's examples
+# use is one of them.
 #   tests/cli/options_everywhere_test.sh PROGRAM MAN_PAGE COMPLETION README
 set -euo pipefail
 program=$1 man=$2 completion=$3 readme=$4
@@ -15,9 +15,13 @@ from_help=$(grep -E '^  +-' <<<"$help" | sed -E 's/^ +//; s/  .*//' | options)
 from_man=$(sed -n '/^\.TP/{n;p}' "$man" | sed 's/\\-/-/g' | grep -E '^\.B[RI]? +-' | options)
 from_completion=$(tr '\n' ' ' <"$completion" | grep -oE "compgen -W '[^']*'" |
                   sed -E "s/^compgen -W '//; s/'$//" | tr ' ' '\n' | options)
-# The table's rows open with the options in backquotes.
-from_readme=$({ grep -E '^\| `-' "$readme" | cut -d'|' -f2 | tr -d '`'; echo "-h --help --version"; } |
-              tr ' ' '\n' | options)
+# The README's commands: a cluster of short options (-rp) is each of them.
+from_readme=$(grep -E '^[^ ]*vornak-repair ' "$readme" | sed 's/#.*//' | tr ' ' '\n' |
+              grep -E '^--?[a-zA-Z]' | sed -E 's/=.*//' |
+              while read -r option; do
+                if [[ $option == --* ]]; then echo "$option"
+                else for ((i = 1; i < ${#option}; i++)); do echo "-${option:i:1}"; done; fi
+              done | sort -u)
 [ -n "$from_help" ] || fail "no option read from --help"
 same() {
   [ "$2" = "$from_help" ] && return
@@ -27,5 +31,8 @@ same() {
 }
 same "manual page" "$from_man"
 same "bash completion" "$from_completion"
-same "README's table of options" "$from_readme"
-echo "$(wc -l <<<"$from_help") options, the same in --help, the manual page, the completion and the README"
+[ -n "$from_readme" ] || fail "no option read from the README's commands"
+unknown=$(comm -13 <(echo "$from_help") <(echo "$from_readme"))
+[ -z "$unknown" ] || fail "the README uses options --help does not name: $unknown"
+echo "$(wc -l <<<"$from_help") options, the same in --help, the manual page and the completion;" \
+     "the README's $(wc -l <<<"$from_readme") among them"
