@@ -7,9 +7,9 @@
 
 #include "build_settings.h"
 #include "cli/log_file.h"
-#include "cli/shell_quote.h"
 #include "engine/label_restore.h"
 #include "engine/label_scan.h"
+#include "names/utf8.h"
 
 namespace vornak::cli {
 

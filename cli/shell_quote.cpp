@@ -2,32 +2,18 @@
 
 #include <cstring>
 
+#include "names/utf8.h"
+
 namespace vornak::cli {
 
 namespace {
 
-// The bytes of one UTF-8 sequence starting at `at`, or 0 when none starts
+// The bytes of one character starting at `at`, or 0 when none starts
 // there: a stray byte (say of a Latin-1 name), an overlong form, or a
-// surrogate's code point (how a Windows name's unpaired surrogate travels),
-// none of which is a character.
+// surrogate's code point (how a Windows name's unpaired surrogate travels).
 std::size_t SequenceLength(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead < 0x80                    ? 1
-                             : lead >= 0xC2 && lead <= 0xDF ? 2
-                             : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                            : 0;
-  if (length == 0 || at + length > text.size()) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
-  }
-  // The second byte's range where the lead alone does not settle it.
-  const auto second = length > 1 ? static_cast<unsigned char>(text[at + 1]) : 0x80;
-  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
-    return 0;
-  }
-  return length;
+  const Utf8Sequence sequence = DecodeUtf8(text, at);
+  return IsCharacter(sequence) ? sequence.length : 0;
 }
 
 // True when the sequence is a control character: C0, DEL, or C1 (U+0080 to
@@ -77,15 +63,6 @@ void AppendEscaped(std::string& out, unsigned char byte) {
 }
 
 }  // namespace
-
-bool IsValidUtf8(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = SequenceLength(text, at);
-    if (length == 0) return false;
-    at += length;
-  }
-  return true;
-}
 
 std::string DisplayPath(std::string_view path, bool utf8) {
   bool escape = false, special = false;

@@ -21,10 +21,6 @@ std::string DisplayPath(std::string_view path, bool utf8);
 // starts. None on Windows.
 bool IsShellSpecial(char c, bool first);
 
-// True when every byte of `text` is part of a UTF-8 character: no stray
-// byte, overlong form or surrogate.
-bool IsValidUtf8(std::string_view text);
-
 // True when the user's locale reads UTF-8 (always on Windows, whose names
 // the program holds in UTF-8 and shows as UTF-16).
 bool LocaleReadsUtf8();

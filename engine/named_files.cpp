@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/path_rules.h"
+#include "names/path_rules.h"
 
 namespace vornak {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/label_file.h"
-#include "engine/path_rules.h"
+#include "names/path_rules.h"
 
 namespace vornak {
 

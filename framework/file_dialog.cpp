@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "framework/path_rules.h"
+#include "names/path_rules.h"
 
 // The walk over a file dialog's result, the same on both systems.
 namespace {
@@ -63,5 +63,5 @@ CString CFileDialog::GetNextPathName(POSITION& pos) const {
   const std::string name(at);
   const char* next = at + name.size() + 1;
   pos = *next == '\0' ? nullptr : reinterpret_cast<POSITION>(const_cast<char*>(next));
-  return CString(fw::JoinDirectoryAndName(directory, name));
+  return CString(vornak::IsFullPath(name) ? name : vornak::JoinPath(directory, name));
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "framework/cstring.h"
-#include "framework/path_rules.h"
 #include "framework/shell_verb.h"
+#include "names/path_rules.h"
 
 namespace {
 // The application object registers itself as it is constructed, before
@@ -41,7 +41,7 @@ void InitApplication(CWinApp& app, const char* executable, std::vector<std::stri
     app.title_ = title.str();
   } else {
     std::string name = executable;
-    name.erase(0, name.find_last_of(kFolderEnds) + 1);
+    name.erase(0, vornak::NameStart(name));
     app.title_ = name.substr(0, name.rfind('.'));
   }
   app.m_pszAppName = app.title_.c_str();
@@ -80,7 +80,7 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
       options = false;
       continue;
     }
-    const bool flag = options && argument.size() > 1 && fw::StartsAFlag(argument[0]);
+    const bool flag = options && argument.size() > 1 && vornak::StartsAFlag(argument[0]);
     if (flag && fw::IsComServerFlag(argument.c_str() + 1)) {
       rCmdInfo.m_bRunEmbedded = TRUE;
       continue;

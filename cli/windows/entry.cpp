@@ -2,7 +2,7 @@
 // have passed through the ANSI code page, where a name outside it becomes
 // '?' or a look-alike of another file's name.
 #include "cli/main.h"
-#include "utf16/utf16.h"
+#include "names/utf16.h"
 
 int wmain(int argc, wchar_t** argv) {
   vornak::Utf8Arguments arguments(argc, argv);

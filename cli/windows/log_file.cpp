@@ -7,7 +7,7 @@
 #include "engine/windows/device_names.h"
 #include "engine/windows/errors.h"
 #include "engine/windows/handles.h"
-#include "utf16/utf16.h"
+#include "names/utf16.h"
 
 namespace vornak::cli {
 

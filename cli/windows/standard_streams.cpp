@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <string>
 
-#include "utf16/utf16.h"
+#include "names/utf16.h"
 
 namespace vornak::cli {
 

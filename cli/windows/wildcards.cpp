@@ -6,8 +6,8 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/path_rules.h"
-#include "utf16/utf16.h"
+#include "names/path_rules.h"
+#include "names/utf16.h"
 
 namespace vornak::cli {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/path_rules.h"
+#include "names/path_rules.h"
 
 namespace vornak {
 

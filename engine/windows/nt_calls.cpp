@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "engine/windows/errors.h"
-#include "utf16/utf16.h"
+#include "names/utf16.h"
 
 namespace vornak {
 

@@ -13,7 +13,7 @@
 #include "engine/windows/errors.h"
 #include "engine/windows/handles.h"
 #include "engine/windows/nt_calls.h"
-#include "utf16/utf16.h"
+#include "names/utf16.h"
 
 namespace vornak {
 

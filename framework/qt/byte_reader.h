@@ -68,7 +68,4 @@ class ByteReader {
   bool failed_ = false;
 };
 
-// Appends one UTF-16 code unit sequence's code point as UTF-8.
-void AppendUtf8(std::string& out, std::uint32_t code_point);
-
 }  // namespace fw

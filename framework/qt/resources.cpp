@@ -2,6 +2,7 @@
 
 #include "framework/cstring.h"
 #include "framework/qt/byte_reader.h"
+#include "names/utf8.h"
 
 namespace fw {
 
@@ -63,7 +64,7 @@ std::string LoadStringResource(UINT id) {
   for (UINT index = 0; index < id % 16; ++index) reader.Skip(2u * reader.U16());
   std::string text;
   for (std::uint16_t length = reader.U16(); length > 0 && !reader.failed(); --length) {
-    AppendUtf8(text, reader.U16());
+    vornak::AppendUtf8(text, reader.U16());
   }
   return text;
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/win32/com_apartment.h"
-#include "utf16/utf16.h"
+#include "names/utf16.h"
 
 namespace fw {
 namespace {

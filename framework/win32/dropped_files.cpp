@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/win_defs.h"
-#include "utf16/utf16.h"
+#include "names/utf16.h"
 
 UINT DragQueryFile(HDROP drop, UINT index, char* buffer, UINT size) {
   if (index == 0xFFFFFFFF) return DragQueryFileW(drop, index, nullptr, 0);

@@ -3,7 +3,7 @@
 // (The narrow ones would have passed through the ANSI code page, where a
 // name outside it becomes '?' or a look-alike of another file's name.)
 #include "framework/win_app.h"
-#include "utf16/utf16.h"
+#include "names/utf16.h"
 
 int wmain(int argc, wchar_t** argv) {
   vornak::Utf8Arguments arguments(argc, argv);

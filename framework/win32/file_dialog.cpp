@@ -12,7 +12,7 @@
 #include "framework/win32/com_apartment.h"
 #include "framework/win32/item_file_dialog.h"
 #include "framework/wnd.h"
-#include "utf16/utf16.h"
+#include "names/utf16.h"
 
 namespace {
 // The system dialog writes into a buffer that fits any selection, as later

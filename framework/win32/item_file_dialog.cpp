@@ -8,7 +8,7 @@
 #include "framework/win32/centre.h"
 #include "framework/win32/com_apartment.h"
 #include "framework/win32/system_function.h"
-#include "utf16/utf16.h"
+#include "names/utf16.h"
 
 namespace fw {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "utf16/utf16.h"
+#include "names/utf16.h"
 
 int CListBox::AddString(LPCTSTR lpszItem) {
   const std::wstring row = vornak::Utf16(lpszItem);

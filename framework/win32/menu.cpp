@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "utf16/utf16.h"
+#include "names/utf16.h"
 
 BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem) {
   // A separator, a bitmap or an owner-drawn item carries no text.

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "framework/win_defs.h"
-#include "utf16/utf16.h"
+#include "names/utf16.h"
 
 HINSTANCE ShellExecute(HWND hwnd, const char* operation, const char* file, const char* parameters,
                        const char* directory, int show) {

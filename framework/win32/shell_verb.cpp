@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/win32/com_apartment.h"
-#include "utf16/utf16.h"
+#include "names/utf16.h"
 
 namespace {
 

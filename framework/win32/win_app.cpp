@@ -12,7 +12,7 @@
 #include "framework/win32/com_apartment.h"
 #include "framework/win32/message_box_text.h"
 #include "framework/win32/window_icons.h"
-#include "utf16/utf16.h"
+#include "names/utf16.h"
 
 // The program runs as one modal dialog; there is no loop of our own.
 int CWinApp::Run() { return ExitInstance(); }

@@ -6,7 +6,7 @@
 #include "framework/win32/message_box_text.h"
 #include "framework/win32/wnd_state.h"
 #include "framework/win_app.h"
-#include "utf16/utf16.h"
+#include "names/utf16.h"
 
 CWnd::CWnd() = default;
 

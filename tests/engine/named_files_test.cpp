@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/file_repair.h"
-#include "engine/path_rules.h"
+#include "names/path_rules.h"
 #include "support/label_fixture.h"
 #include "support/temp_dir.h"
 

@@ -1,8 +1,11 @@
-// The engine's path rules: what a joined path, a folder part and a name's
-// start are on each system, "C:" included.
-#include "engine/path_rules.h"
+// The path rules that the engine, vornak-repair and the framework share:
+// what a joined path, a folder part, a name's start, a full path and a
+// flag are on each system, "C:" included.
+#include "names/path_rules.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace vornak {
 namespace {
@@ -56,6 +59,23 @@ TEST(PathRules, TheFolderPartAndTheNameAreSplitAtTheLastSeparator) {
     EXPECT_EQ(ParentPath(c.path), c.parent) << c.path;
     EXPECT_EQ(NameStart(c.path), c.name_start) << c.path;
   }
+}
+
+TEST(PathRules, AFullPathStandsAloneAndAFlagIsTheSystemsOwn) {
+#ifdef _WIN32
+  const std::pair<const char*, bool> full[] = {
+      {"C:\\a.avi", true}, {"C:a.avi", true},       {"\\\\srv\\a.avi", true},
+      {"a.avi", false},    {"tapes\\a.avi", false},
+  };
+  EXPECT_TRUE(StartsAFlag('/'));
+#else
+  const std::pair<const char*, bool> full[] = {
+      {"/a.avi", true}, {"a.avi", false}, {"C:a.avi", false}, {"\\\\srv\\a.avi", false}};
+  EXPECT_FALSE(StartsAFlag('/'));
+#endif
+  for (const auto& [name, is_full] : full) EXPECT_EQ(IsFullPath(name), is_full) << name;
+  EXPECT_TRUE(StartsAFlag('-'));
+  EXPECT_FALSE(StartsAFlag('a'));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Names between UTF-16 and the UTF-8 the program holds: every Windows name
 // comes back to the units it was, unpaired surrogates included, and bytes
 // that are no UTF-8 never turn into a character they only resemble.
-#include "utf16/utf16.h"
+#include "names/utf16.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 
 #include "engine/avi_folder.h"
 #include "engine/file_repair.h"
+#include "names/utf16.h"
 #include "support/label_fixture.h"
 #include "support/temp_dir.h"
-#include "utf16/utf16.h"
 
 namespace vornak {
 namespace {

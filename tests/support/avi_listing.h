@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/avi_folder.h"
-#include "engine/path_rules.h"
 #include "engine/platform_file.h"
+#include "names/path_rules.h"
 
 namespace vornak::testing {
 

@@ -1,4 +1,4 @@
-#include "engine/path_rules.h"
+#include "names/path_rules.h"
 
 namespace vornak {
 
@@ -46,6 +46,22 @@ std::string ParentPath(const std::string& path) {
   std::size_t end = path.size();
   while (end > 0 && !IsPathSeparator(path[end - 1])) --end;
   return end == 0 ? std::string() : path.substr(0, end - 1);
+}
+
+bool IsFullPath(const std::string& name) {
+#ifdef _WIN32
+  return (name.size() >= 2 && name[1] == ':') || name.starts_with("\\\\");
+#else
+  return name.starts_with('/');
+#endif
+}
+
+bool StartsAFlag(char c) {
+#ifdef _WIN32
+  return c == '-' || c == '/';
+#else
+  return c == '-';
+#endif
 }
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "names/utf8.h"
+
 namespace vornak {
 
 // A Windows name is any run of 16-bit units: NTFS takes a surrogate with
@@ -22,37 +24,20 @@ inline std::wstring Utf16(std::string_view utf8) {
   std::wstring wide;
   wide.reserve(utf8.size());
   for (std::size_t at = 0; at < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[at]);
-    const std::size_t length = lead < 0x80                    ? 1
-                               : lead >= 0xC2 && lead <= 0xDF ? 2
-                               : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                              : 0;
-    char32_t code = length == 1   ? lead
-                    : length == 2 ? lead & 0x1F
-                    : length == 3 ? lead & 0x0F
-                                  : lead & 0x07;
-    bool whole = length != 0 && at + length <= utf8.size();
-    for (std::size_t i = 1; whole && i < length; ++i) {
-      const auto next = static_cast<unsigned char>(utf8[at + i]);
-      whole = (next & 0xC0) == 0x80;
-      code = (code << 6) | (next & 0x3F);
-    }
-    // No overlong form, nothing past U+10FFFF.
-    whole = whole && !(length == 3 && code < 0x800) &&
-            !(length == 4 && (code < 0x10000 || code > 0x10FFFF));
-    if (!whole) {
+    const Utf8Sequence sequence = DecodeUtf8(utf8, at);
+    if (sequence.length == 0) {
       wide += L'\xFFFD';
       ++at;
       continue;
     }
+    const char32_t code = sequence.code;
     if (code >= 0x10000) {
       wide += static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
       wide += static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
     } else {
       wide += static_cast<wchar_t>(code);
     }
-    at += length;
+    at += sequence.length;
   }
   return wide;
 }
@@ -66,21 +51,7 @@ inline std::string Utf8(std::wstring_view utf16) {
         utf16[at + 1] <= 0xDFFF) {
       code = 0x10000 + ((code - 0xD800) << 10) + (utf16[++at] - 0xDC00);
     }
-    if (code < 0x80) {
-      narrow += static_cast<char>(code);
-    } else if (code < 0x800) {
-      narrow += static_cast<char>(0xC0 | (code >> 6));
-      narrow += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      narrow += static_cast<char>(0xE0 | (code >> 12));
-      narrow += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      narrow += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      narrow += static_cast<char>(0xF0 | (code >> 18));
-      narrow += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      narrow += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      narrow += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    AppendUtf8(narrow, code);
   }
   return narrow;
 }

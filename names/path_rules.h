@@ -1,4 +1,6 @@
-// The engine's rules for paths, in one place for both systems. A path is
+// The program's rules for paths, in one place for both systems and for the
+// engine, vornak-repair and the framework alike, so a file the dialog names
+// is the file the engine repairs. A path is
 // bytes (UTF-8 on Windows, whatever the name holds on Linux) and the engine
 // never resolves or normalises one: it only joins a name to the folder it
 // was found in and finds the folder part again, so the path printed is the
@@ -38,6 +40,14 @@ std::size_t NameStart(const std::string& path);
 // The folder part of `path`, without the separator before the last
 // component; empty when `path` has no separator.
 std::string ParentPath(const std::string& path);
+
+// Whether `name` stands alone, whatever folder it was given beside: a full
+// path ("/x" on Linux; "C:..." or "\\\\server\\..." on Windows).
+bool IsFullPath(const std::string& name);
+
+// True when a command-line argument that starts with `c` is a flag: a
+// dash, and on Windows a slash too, as its own programs take them.
+bool StartsAFlag(char c);
 
 // ASCII letters to lower case; every other byte as it is, so the bytes of
 // a UTF-8 name are never taken apart.
