@@ -42,87 +42,125 @@ std::size_t JobsFor(const cli::Options& options) {
   return cli::WorkersWithinOpenFiles(wanted, cli::MostOpenFiles());
 }
 
-// Repairs (or checks) every file the arguments name; false when any failed.
-bool RepairAll(const cli::Options& options, cli::LineOutput& out, cli::FileReport& report) {
-  // No progress ticks: standard output carries whole report lines only.
-  const RepairOptions repair{.sync = options.sync, .preserve_time = options.preserve_time};
-  const bool logging = !options.log.empty() && !options.check;
-  cli::LoggedRepair log;
-  if (logging) {
-    if (const std::string refused = log.Open(options); !refused.empty()) {
-      report.Failure(options.log, refused);
-      return false;
+// One run over the files the arguments name: how each file is repaired,
+// checked or logged, one at a time or side by side, and what is said.
+class Run {
+ public:
+  Run(const cli::Options& options, cli::LineOutput& out, cli::FileReport& report)
+      : options_(options),
+        out_(out),
+        report_(report),
+        // No progress ticks: standard output carries whole report lines only.
+        repair_{.sync = options.sync, .preserve_time = options.preserve_time},
+        logging_(!options.log.empty() && !options.check) {}
+
+  // The log opened and checked against the run's files before any is
+  // touched; false when the run may not log, and so may not run.
+  bool OpenLog() {
+    if (!logging_) return true;
+    const std::string refused = log_.Open(options_);
+    if (!refused.empty()) report_.Failure(options_.log, refused);
+    return refused.empty();
+  }
+
+  // With more than one job, the workers; with one thread or none the
+  // system would give, one file at a time.
+  void ChooseJobs() {
+    const std::size_t jobs = JobsFor(options_);
+    if (jobs < 2) return;
+    side_by_side_ = std::make_unique<cli::RepairsSideBySide>(jobs, [this] { return Stopped(); });
+    if (side_by_side_->started() < 2) side_by_side_.reset();
+  }
+
+  // Every named argument's files, in turn; false when any failed.
+  bool VisitAll() {
+    NamedFilesVisitor visitor;
+    visitor.file = [this](const NamedFile& file) { Repair(file); };
+    visitor.problem = [this](const WalkProblem& problem) {
+      Say([this, problem] { report_.Problem(problem); });
+      all_handled_ = false;
+    };
+    visitor.stop = [this] { return Stopped(); };
+    ListingFolder listing;
+    for (const cli::Argument& argument : options_.files) {
+      if (Stopped()) break;
+      // As cmd.exe's own commands take a pattern: the files it matches, and
+      // the folders too only where folders are walked.
+      if (argument.listed_folder && !options_.recursive) {
+        Say([this, &argument] { report_.PassedOver(argument.path); });
+        continue;
+      }
+      if (VisitNamedFiles(argument.path, options_.recursive, visitor,
+                          argument.listed ? &listing : nullptr) ==
+          NamedFilesEnd::kFolderWithoutFiles) {
+        Say([this, &argument] { report_.NoAviFileIn(argument.path); });
+      }
     }
+    if (side_by_side_) side_by_side_->Finish();
+    return all_handled_;
   }
-  DryRun dry_run;
-  bool all_handled = true;
-  // A stop signal waits for the files in hand, never cuts one in half; with
-  // no way left to report, or to log, the run stops too.
-  std::unique_ptr<cli::RepairsSideBySide> side_by_side;
-  const auto stop = [&] {
-    return cli::StopSignal() != 0 || out.failed() || log.failed() ||
-           (side_by_side && side_by_side->out_of_memory());
-  };
-  if (const std::size_t jobs = JobsFor(options); jobs > 1) {
-    side_by_side = std::make_unique<cli::RepairsSideBySide>(jobs, stop);
-    // With one thread or none the system would give, one file at a time.
-    if (side_by_side->started() < 2) side_by_side.reset();
+
+ private:
+  // A stop signal waits for the files in hand, never cuts one in half;
+  // with no way left to report, or to log, or memory, the run stops too.
+  bool Stopped() const {
+    return cli::StopSignal() != 0 || out_.failed() || log_.failed() ||
+           (side_by_side_ && side_by_side_->out_of_memory());
   }
+
   // What is said between files waits for the files before it.
-  const auto say = [&](std::function<void()> note) {
-    if (side_by_side) {
-      side_by_side->AddNote(std::move(note));
+  void Say(std::function<void()> note) {
+    if (side_by_side_) {
+      side_by_side_->AddNote(std::move(note));
     } else {
       note();
     }
-  };
-  NamedFilesVisitor visitor;
-  visitor.file = [&](const NamedFile& file) {
-    if (!side_by_side) {
-      const OpenedFile opened = file.Open();
-      all_handled &= report.Outcome(file.path, options.check ? dry_run.Check(opened)
-                                               : logging     ? log.Repair(opened, file.path, repair)
-                                                             : RepairOpenedFile(opened, repair));
+  }
+
+  RepairOutcome RepairOpened(const OpenedFile& opened, const std::string& path,
+                             cli::FileTurns* turns) {
+    if (options_.check) return dry_run_.Check(opened);
+    return logging_ ? log_.Repair(opened, path, repair_, turns) : RepairOpenedFile(opened, repair_);
+  }
+
+  void Repair(const NamedFile& file) {
+    if (!side_by_side_) {
+      all_handled_ &= report_.Outcome(file.path, RepairOpened(file.Open(), file.path, nullptr));
       return;
     }
     const auto held = std::make_shared<HeldFile>(Hold(file));
-    side_by_side->AddFile(
-        [&, held](cli::FileTurns& turns) {
+    side_by_side_->AddFile(
+        [this, held](cli::FileTurns& turns) {
           const OpenedFile opened = held->Open();
           FileIdentity identity;
           if (opened.file != nullptr) identity = opened.file->identity();
           turns.Opened(opened.file != nullptr ? &identity : nullptr);
-          return logging ? log.Repair(opened, held->path, repair, &turns)
-                         : RepairOpenedFile(opened, repair);
+          return RepairOpened(opened, held->path, &turns);
         },
         // Only the name waits for the line: a finished file holds no
         // descriptor however long an earlier one keeps its line waiting.
-        [&, path = held->path](const RepairOutcome& outcome) {
-          all_handled &= report.Outcome(path, outcome);
+        [this, path = held->path](const RepairOutcome& outcome) {
+          all_handled_ &= report_.Outcome(path, outcome);
         });
-  };
-  visitor.problem = [&](const WalkProblem& problem) {
-    say([&report, problem] { report.Problem(problem); });
-    all_handled = false;
-  };
-  visitor.stop = stop;
-  ListingFolder listing;
-  for (const cli::Argument& argument : options.files) {
-    if (visitor.stop()) break;
-    // As cmd.exe's own commands take a pattern: the files it matches, and
-    // the folders too only where folders are walked.
-    if (argument.listed_folder && !options.recursive) {
-      say([&report, &argument] { report.PassedOver(argument.path); });
-      continue;
-    }
-    if (VisitNamedFiles(argument.path, options.recursive, visitor,
-                        argument.listed ? &listing : nullptr) ==
-        NamedFilesEnd::kFolderWithoutFiles) {
-      say([&report, &argument] { report.NoAviFileIn(argument.path); });
-    }
   }
-  if (side_by_side) side_by_side->Finish();
-  return all_handled;
+
+  const cli::Options& options_;
+  cli::LineOutput& out_;
+  cli::FileReport& report_;
+  const RepairOptions repair_;
+  const bool logging_;
+  cli::LoggedRepair log_;
+  DryRun dry_run_;
+  std::unique_ptr<cli::RepairsSideBySide> side_by_side_;
+  bool all_handled_ = true;
+};
+
+// Repairs (or checks) every file the arguments name; false when any failed.
+bool RepairAll(const cli::Options& options, cli::LineOutput& out, cli::FileReport& report) {
+  Run run(options, out, report);
+  if (!run.OpenLog()) return false;
+  run.ChooseJobs();
+  return run.VisitAll();
 }
 
 }  // namespace

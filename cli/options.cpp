@@ -87,23 +87,114 @@ void PrintUsageError(std::string_view word, int option, const struct option* opt
   }
 }
 
+enum LongOnly { kVersionOption = 256, kSyncOption, kLogOption, kUndoOption };
+
+const option kLongOptions[] = {
+    {"check", no_argument, nullptr, 'n'},
+    {"recursive", no_argument, nullptr, 'r'},
+    {"preserve-time", no_argument, nullptr, 'p'},
+    {"sync", no_argument, nullptr, kSyncOption},
+    {"jobs", required_argument, nullptr, 'j'},
+    {"log", required_argument, nullptr, kLogOption},
+    {"undo", required_argument, nullptr, kUndoOption},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersionOption},
+    {nullptr, 0, nullptr, 0},
+};
+
+// -j's number as make and xargs -P take it: a whole number, nothing after it.
+bool ReadJobs(std::string_view text, int& jobs) {
+  jobs = 0;
+  bool digits = !text.empty() && text.size() <= 3;
+  for (const char c : text) {
+    digits &= c >= '0' && c <= '9';
+    if (digits) jobs = jobs * 10 + (c - '0');
+  }
+  return digits && jobs >= 1 && jobs <= kMostJobs;
+}
+
+// Takes one option getopt_long read into `options`; false, with its
+// message said, when its argument is refused.
+bool TakeOption(int option, const char* argument, Options& options) {
+  switch (option) {
+    case 'n':
+      options.check = true;
+      return true;
+    case 'r':
+      options.recursive = true;
+      return true;
+    case 'p':
+      options.preserve_time = true;
+      return true;
+    case kSyncOption:
+      options.sync = true;
+      return true;
+    case 'j':
+      if (!ReadJobs(argument, options.jobs)) {
+        std::fprintf(stderr, "vornak-repair: invalid number of jobs: '%s' (1 to %d)\n", argument,
+                     kMostJobs);
+        return false;
+      }
+      return true;
+    case 'v':
+      options.verbose = true;
+      return true;
+    case 'h':
+      options.help = true;
+      return true;
+    case kVersionOption:
+      options.version = true;
+      return true;
+    case kLogOption:
+    case kUndoOption:
+      if (*argument == '\0') {
+        std::fprintf(stderr, "vornak-repair: option '--%s' needs a file name\n",
+                     option == kLogOption ? "log" : "undo");
+        return false;
+      }
+      (option == kLogOption ? options.log : options.undo) = argument;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// What getopt_long refused (`option` is ':' or '?'), said once: the first
+// mistake is the one told, as in the GNU tools, so the rest of "-x.avi" is
+// no list of further options.
+void SayRefusal(int option, char** argv) {
+  const std::string_view word = argv[optind - 1];
+  if (option == ':') {
+    if (optopt == 'j' && !word.starts_with("--")) {
+      std::fputs("vornak-repair: option requires an argument -- 'j'\n", stderr);
+      return;
+    }
+    // Of the rest only long options take arguments. MinGW's getopt_long
+    // also answers ':' for an argument given to an option that takes none
+    // ("--verbose=yes"), which PrintUsageError tells apart.
+    if (word.find('=') == std::string_view::npos) {
+      std::fprintf(stderr, "vornak-repair: option '%s' requires an argument\n", argv[optind - 1]);
+      return;
+    }
+  }
+  PrintUsageError(word, optopt, kLongOptions);
+}
+
+// What is wrong with the options and files taken together, or null.
+const char* MistakeInCombination(const Options& options) {
+  if (!options.undo.empty()) {
+    // The log names the files.
+    if (!options.log.empty()) return "--undo cannot be logged with --log";
+    if (!options.files.empty() || options.recursive) return "--undo takes no FILE and no -r";
+    return nullptr;
+  }
+  return options.files.empty() ? "no files given" : nullptr;
+}
+
 }  // namespace
 
 ParsedOptions ParseOptions(int argc, char** argv) {
-  enum LongOnly { kVersionOption = 256, kSyncOption, kLogOption, kUndoOption };
-  static const option kLongOptions[] = {
-      {"check", no_argument, nullptr, 'n'},
-      {"recursive", no_argument, nullptr, 'r'},
-      {"preserve-time", no_argument, nullptr, 'p'},
-      {"sync", no_argument, nullptr, kSyncOption},
-      {"jobs", required_argument, nullptr, 'j'},
-      {"log", required_argument, nullptr, kLogOption},
-      {"undo", required_argument, nullptr, kUndoOption},
-      {"verbose", no_argument, nullptr, 'v'},
-      {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, kVersionOption},
-      {nullptr, 0, nullptr, 0},
-  };
   ParsedOptions parsed;
   Options& options = parsed.options;
   // The messages are ours, in GNU getopt's words, so they read the same
@@ -112,93 +203,18 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   opterr = 0;
   optind = 1;
   for (int option; (option = getopt_long(argc, argv, ":nrpvhj:", kLongOptions, nullptr)) != -1;) {
-    switch (option) {
-      case 'n':
-        options.check = true;
-        break;
-      case 'r':
-        options.recursive = true;
-        break;
-      case 'p':
-        options.preserve_time = true;
-        break;
-      case kSyncOption:
-        options.sync = true;
-        break;
-      case 'j': {
-        // As make and xargs -P take it: a whole number, nothing after it.
-        const std::string_view text = optarg;
-        int jobs = 0;
-        bool digits = !text.empty() && text.size() <= 3;
-        for (const char c : text) {
-          digits &= c >= '0' && c <= '9';
-          if (digits) jobs = jobs * 10 + (c - '0');
-        }
-        if (!digits || jobs < 1 || jobs > kMostJobs) {
-          std::fprintf(stderr, "vornak-repair: invalid number of jobs: '%s' (1 to %d)\n", optarg,
-                       kMostJobs);
-          parsed.usage_error = true;
-          return parsed;
-        }
-        options.jobs = jobs;
-        break;
-      }
-      case 'v':
-        options.verbose = true;
-        break;
-      case 'h':
-        options.help = true;
-        break;
-      case kVersionOption:
-        options.version = true;
-        break;
-      case kLogOption:
-      case kUndoOption:
-        if (*optarg == '\0') {
-          std::fprintf(stderr, "vornak-repair: option '--%s' needs a file name\n",
-                       option == kLogOption ? "log" : "undo");
-          parsed.usage_error = true;
-          return parsed;
-        }
-        (option == kLogOption ? options.log : options.undo) = optarg;
-        break;
-      case ':':
-        if (optopt == 'j' && !std::string_view(argv[optind - 1]).starts_with("--")) {
-          std::fputs("vornak-repair: option requires an argument -- 'j'\n", stderr);
-          parsed.usage_error = true;
-          return parsed;
-        }
-        // Of the rest only long options take arguments. MinGW's getopt_long
-        // also answers ':' for an argument given to an option that takes none
-        // ("--verbose=yes"), which the words below tell apart.
-        if (std::string_view(argv[optind - 1]).find('=') == std::string_view::npos) {
-          std::fprintf(stderr, "vornak-repair: option '%s' requires an argument\n",
-                       argv[optind - 1]);
-          parsed.usage_error = true;
-          return parsed;
-        }
-        [[fallthrough]];
-      default:
-        // The first mistake is the one told, as in the GNU tools: the rest
-        // of "-x.avi" is no list of further options.
-        PrintUsageError(argv[optind - 1], optopt, kLongOptions);
-        parsed.usage_error = true;
-        return parsed;
+    const bool refused = option == ':' || option == '?';
+    if (refused) SayRefusal(option, argv);
+    if (refused || !TakeOption(option, optarg, options)) {
+      parsed.usage_error = true;
+      return parsed;
     }
   }
   for (int i = optind; i < argc; ++i) {
     for (Argument& file : ExpandWildcards(argv[i])) options.files.push_back(std::move(file));
   }
   if (options.help || options.version) return parsed;
-  const char* mistake = nullptr;
-  if (!options.undo.empty()) {
-    // The log names the files.
-    if (!options.files.empty() || options.recursive) mistake = "--undo takes no FILE and no -r";
-    if (!options.log.empty()) mistake = "--undo cannot be logged with --log";
-  } else if (options.files.empty()) {
-    mistake = "no files given";
-  }
-  if (mistake != nullptr) {
+  if (const char* mistake = MistakeInCombination(options)) {
     std::fprintf(stderr, "vornak-repair: %s\n", mistake);
     parsed.usage_error = true;
   }
