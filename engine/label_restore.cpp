@@ -101,40 +101,34 @@ bool TimeKeptAs(FileTime kept, FileTime set) {
   return kept == FileTime{set.seconds, 0} || kept == FileTime{set.seconds / 2 * 2, 0};
 }
 
-RepairOutcome RestoreLabels(const ChangeRecord& record, const RepairOptions& options,
-                            bool predict) {
-  const OpenedFile opened = OpenRegularFile(record.path.c_str());
-  if (opened.file == nullptr) return FailedOpenOutcome(opened);
-  PlatformFile& file = *opened.file;
-  RepairOutcome outcome;
-  const auto left_alone = [&](RepairStatus status, int error) {
-    file.Close();
-    outcome.status = status;
-    outcome.error = error;
-    return outcome;
+namespace {
+
+// Whether the file open at the record's path is the one recorded, as its
+// repair left it, with places a repair can have written: kRepaired, with
+// the places still to put back in `to_restore`, or why not.
+RepairOutcome JudgeRecord(PlatformFile& file, const ChangeRecord& record,
+                          std::vector<std::int64_t>& to_restore) {
+  const auto not_as_recorded = [](RecordStatus why) {
+    return RepairOutcome{.status = RepairStatus::kRecordRefused, .record = why};
   };
-  const auto not_as_recorded = [&](RecordStatus why) {
-    outcome.record = why;
-    return left_alone(RepairStatus::kRecordRefused, 0);
-  };
-  if (file.SizeWhenOpened() != record.size)
+  if (file.SizeWhenOpened() != record.size) {
     return not_as_recorded(RecordStatus::kOtherSizeThanLogged);
+  }
   // Reading the blocks to the size also tells a pseudo-file seen through
   // FUSE, whose reads end early, from a file on a disk.
   const ContentBlocks content = ReadContentBlocks(file);
-  if (content.error != 0) return left_alone(RepairStatus::kReadFailed, content.error);
-  if (content.ends_short) return left_alone(RepairStatus::kEndsBeforeItsSize, 0);
+  if (content.error != 0) return {.status = RepairStatus::kReadFailed, .error = content.error};
+  if (content.ends_short) return {.status = RepairStatus::kEndsBeforeItsSize};
   if (const RecordStatus judged = JudgeFile(file, record, content); judged != RecordStatus::kNone) {
     return not_as_recorded(judged);
   }
   PlaceReader places(file, content);
-  std::vector<std::int64_t> to_restore;
   std::string bytes;
   for (const std::int64_t label : record.labels) {
     if (!places.Read(label, bytes)) {
-      return left_alone(
-          places.error() != 0 ? RepairStatus::kReadFailed : RepairStatus::kEndsBeforeItsSize,
-          places.error());
+      return {.status = places.error() != 0 ? RepairStatus::kReadFailed
+                                            : RepairStatus::kEndsBeforeItsSize,
+              .error = places.error()};
     }
     if (bytes == kReplacementLabel) {
       to_restore.push_back(label);
@@ -142,21 +136,31 @@ RepairOutcome RestoreLabels(const ChangeRecord& record, const RepairOptions& opt
       return not_as_recorded(RecordStatus::kChangedSinceLogged);
     }
   }
-  if (to_restore.empty()) return left_alone(RepairStatus::kNothingFound, 0);
-  if (const RepairOutcome reach = JudgeReach(file, record);
-      reach.status != RepairStatus::kRepaired) {
-    outcome.record = reach.record;
-    return left_alone(reach.status, reach.error);
-  }
+  if (to_restore.empty()) return {.status = RepairStatus::kNothingFound};
+  return JudgeReach(file, record);
+}
+
+}  // namespace
+
+RepairOutcome RestoreLabels(const ChangeRecord& record, const RepairOptions& options,
+                            bool predict) {
+  const OpenedFile opened = OpenRegularFile(record.path.c_str());
+  if (opened.file == nullptr) return FailedOpenOutcome(opened);
+  PlatformFile& file = *opened.file;
+  std::vector<std::int64_t> to_restore;
+  RepairOutcome outcome = JudgeRecord(file, record, to_restore);
   // As for a repair: a file that may not be written is named with the
   // reason, in the dry run too.
-  if (const int refused = predict ? file.CheckWritable() : file.OpenForWriting(); refused != 0) {
-    return left_alone(WriteRefusedStatus(refused), refused);
+  if (outcome.status == RepairStatus::kRepaired) {
+    if (const int refused = predict ? file.CheckWritable() : file.OpenForWriting(); refused != 0) {
+      outcome = {.status = WriteRefusedStatus(refused), .error = refused};
+    }
   }
-  outcome.status = RepairStatus::kRepaired;
-  if (predict) {
+  if (outcome.status != RepairStatus::kRepaired || predict) {
     file.Close();
-    outcome.labels_rewritten = static_cast<std::int64_t>(to_restore.size());
+    if (outcome.status == RepairStatus::kRepaired) {
+      outcome.labels_rewritten = static_cast<std::int64_t>(to_restore.size());
+    }
     return outcome;
   }
   for (const std::int64_t label : to_restore) {
