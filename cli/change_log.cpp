@@ -9,6 +9,7 @@
 #include "cli/log_file.h"
 #include "engine/label_restore.h"
 #include "engine/label_scan.h"
+#include "names/path_rules.h"
 #include "names/utf8.h"
 
 namespace vornak::cli {
@@ -112,8 +113,9 @@ std::string ReadRecord(const json& record, ChangeRecord& change) {
   std::string path_hex;
   if (Read(record, "path", change.path) == Read(record, "path_hex", path_hex)) return "path";
   if (!path_hex.empty() && !FromHex(path_hex, change.path)) return "path_hex";
-  // A NUL would end the name the system is handed before its end.
-  if (change.path.empty() || change.path.find('\0') != std::string::npos) {
+  // A NUL would end the name the system is handed before its end; a
+  // relative name would name a file of wherever the undo runs.
+  if (!IsAbsolutePath(change.path) || change.path.find('\0') != std::string::npos) {
     return path_hex.empty() ? "path" : "path_hex";
   }
   const IdentityNames names = SystemIdentityNames();

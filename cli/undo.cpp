@@ -5,6 +5,7 @@
 #include "cli/change_log.h"
 #include "cli/log_file.h"
 #include "engine/label_restore.h"
+#include "engine/platform_file.h"
 
 namespace vornak::cli {
 
@@ -28,11 +29,15 @@ bool UndoLoggedChanges(const Options& options, FileReport& report,
     report.Failure(options.undo, problem + "; left out");
   }
   const RepairOptions restore{.sync = options.sync, .preserve_time = options.preserve_time};
+  // A log that is a file may name itself; standard input or a pipe cannot.
+  FileIdentity log_identity;
+  const bool log_is_a_file = options.undo != "-" && IdentityOfPath(options.undo, log_identity);
   bool all_handled = log.problems.empty();
   // Newest first, so a file changed twice goes back through its states.
   for (auto record = log.records.rbegin(); record != log.records.rend(); ++record) {
     if (stopped()) break;
-    const RepairOutcome outcome = RestoreLabels(*record, restore, options.check);
+    const RepairOutcome outcome =
+        RestoreLabels(*record, restore, options.check, log_is_a_file ? &log_identity : nullptr);
     all_handled &= report.Outcome(
         record->path, outcome,
         record->version < 2 ? " (its record, of version 1, has no fingerprint: the file was "

@@ -142,13 +142,19 @@ RepairOutcome JudgeRecord(PlatformFile& file, const ChangeRecord& record,
 
 }  // namespace
 
-RepairOutcome RestoreLabels(const ChangeRecord& record, const RepairOptions& options,
-                            bool predict) {
+RepairOutcome RestoreLabels(const ChangeRecord& record, const RepairOptions& options, bool predict,
+                            const FileIdentity* change_log) {
   const OpenedFile opened = OpenRegularFile(record.path.c_str());
   if (opened.file == nullptr) return FailedOpenOutcome(opened);
   PlatformFile& file = *opened.file;
   std::vector<std::int64_t> to_restore;
   RepairOutcome outcome = JudgeRecord(file, record, to_restore);
+  // Asked only of a file about to change: on Windows the identity costs a
+  // request of its own.
+  if (outcome.status == RepairStatus::kRepaired && change_log != nullptr &&
+      file.identity() == *change_log) {
+    outcome = {.status = RepairStatus::kRecordRefused, .record = RecordStatus::kIsTheChangeLog};
+  }
   // As for a repair: a file that may not be written is named with the
   // reason, in the dry run too.
   if (outcome.status == RepairStatus::kRepaired) {

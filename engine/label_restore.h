@@ -20,8 +20,10 @@ namespace vornak {
 // repair. So an undo writes only what a repair can have written. With
 // `predict`, nothing is opened for writing or written. With
 // options.preserve_time, a file whose time is not the one the repair left
-// keeps the time it has.
-RepairOutcome RestoreLabels(const ChangeRecord& record, const RepairOptions& options, bool predict);
+// keeps the time it has. `change_log`, if given, is the log the record was
+// read from: a record that names it is refused (kIsTheChangeLog).
+RepairOutcome RestoreLabels(const ChangeRecord& record, const RepairOptions& options, bool predict,
+                            const FileIdentity* change_log = nullptr);
 
 // True when `kept` is `set` as a file system keeps it: to the nanosecond,
 // or cut to the 100 ns, microsecond, millisecond, 10 ms, second or two

@@ -56,6 +56,15 @@ bool IsFullPath(const std::string& name) {
 #endif
 }
 
+bool IsAbsolutePath(const std::string& path) {
+#ifdef _WIN32
+  return (path.size() >= 3 && path[1] == ':' && IsPathSeparator(path[2])) ||
+         (path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1]));
+#else
+  return path.starts_with('/');
+#endif
+}
+
 bool StartsAFlag(char c) {
 #ifdef _WIN32
   return c == '-' || c == '/';

@@ -45,6 +45,11 @@ std::string ParentPath(const std::string& path);
 // path ("/x" on Linux; "C:..." or "\\\\server\\..." on Windows).
 bool IsFullPath(const std::string& name);
 
+// Whether `path` names one file wherever the program runs: "/..." on
+// Linux; "C:\\..." or "\\\\server\\..." on Windows ("C:a.avi" and "\\a.avi"
+// depend on a drive's current folder or the current drive).
+bool IsAbsolutePath(const std::string& path);
+
 // True when a command-line argument that starts with `c` is a flag: a
 // dash, and on Windows a slash too, as its own programs take them.
 bool StartsAFlag(char c);

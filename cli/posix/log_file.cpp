@@ -149,8 +149,10 @@ int LogFile::Append(std::string_view record) {
 
 int LogFile::Sync() { return ::fdatasync(handle_->fd.get()) == 0 ? 0 : errno; }
 
-std::string ReadWholeLog(const std::string& path, std::string& text,
+std::string ReadWholeLog(const std::string& name, std::string& text,
                          const std::function<bool()>& stopped) {
+  // "-" is standard input, a pipe or a file, as the tools take it.
+  const std::string path = name == "-" ? "/proc/self/fd/0" : name;
   const Descriptor look(::open(path.c_str(), O_PATH | O_CLOEXEC));
   if (!look.valid()) return std::strerror(errno);
   struct stat info {};

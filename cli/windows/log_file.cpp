@@ -94,12 +94,17 @@ int LogFile::Sync() { return FlushFileBuffers(handle_->file.get()) ? 0 : ErrnoOf
 
 std::string ReadWholeLog(const std::string& path, std::string& text,
                          const std::function<bool()>& stopped) {
-  if (NamesNoFile(path)) return "a device's name, not a regular file or a pipe";
-  const HANDLE file = CreateFileW(Utf16(path).c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return ReasonOf(GetLastError());
-  const UniqueHandle held(file);
+  // "-" is standard input (type log | vornak-repair --undo=-), which the
+  // process keeps open.
+  const bool standard_input = path == "-";
+  if (!standard_input && NamesNoFile(path)) return "a device's name, not a regular file or a pipe";
+  const HANDLE file = standard_input
+                          ? GetStdHandle(STD_INPUT_HANDLE)
+                          : CreateFileW(Utf16(path).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE || file == nullptr) return ReasonOf(GetLastError());
+  const UniqueHandle held(standard_input ? nullptr : file);
   text.clear();
   char buffer[64 * 1024];
   for (;;) {

@@ -270,6 +270,38 @@ TEST_F(ChangeLogPosixTest, TheLogReachedUnderAnotherNameIsLeftAlone) {
 // A record of 1.0.0.1 has no fingerprint: it is undone as its file's
 // device and inode say, and the line says so; a copy under another inode
 // is not taken for it.
+// A record of version 1 that names its own log, with the log's device,
+// inode and size and one place: the "dvsd" in the log's own folder name,
+// within the scan's reach, while the record's "DVSD" texts lie beyond it
+// behind a long path. It is refused: the undo never writes to its log.
+TEST_F(ChangeLogPosixTest, AnUndoNeverRewritesItsOwnLog) {
+  const fs::path folder = logs_.path() / ("dvsd" + std::string(200, 'x')) / std::string(250, 'y') /
+                          std::string(250, 'z') / std::string(250, 'w');
+  fs::create_directories(folder);
+  const std::string log = (folder / "changes.jsonl").string();
+  WriteBytes(log, "");
+  struct stat info {};
+  ASSERT_EQ(::stat(log.c_str(), &info), 0);
+  const std::string start = "{\"format\":\"vornak-change-log/1\",\"path\":\"";
+  const std::size_t place = start.size() + log.find("/dvsd") + 1;
+  // The record names its own size: written again until it holds.
+  std::string line;
+  for (std::size_t size = 1, round = 0; round < 10 && line.size() != size; ++round) {
+    size = line.size();
+    line = start + log + "\",\"size\":" + std::to_string(size) +
+           ",\"device\":" + std::to_string(info.st_dev) +
+           ",\"inode\":" + std::to_string(info.st_ino) +
+           ",\"modified\":\"2026-12-31T13:52:00.123456789Z\",\"changes\":[{\"offset\":" +
+           std::to_string(place) + ",\"before\":\"DVSD\",\"after\":\"dvsd\"}]}\n";
+  }
+  if (line.substr(place, 4) != "dvsd") SetupFailed("the place is not the folder's dvsd: " + line);
+  WriteBytes(log, line);
+  const ProgramResult undo = Repair({"--undo", log});
+  EXPECT_EQ(undo.exit_status, 1);
+  EXPECT_EQ(undo.err, "vornak-repair: " + log + ": this run's change log; left alone\n");
+  EXPECT_EQ(ReadBytes(log), line);
+}
+
 TEST_F(ChangeLogPosixTest, ALogOfVersion1IsUndoneByIdentity) {
   const std::string one = ReadBytes(one_);
   ASSERT_EQ(Repair({one_}).exit_status, 0);

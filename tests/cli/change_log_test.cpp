@@ -177,6 +177,7 @@ TEST_F(ChangeLogTest, AForgedRecordChangesNothing) {
        forged(label, label + ",{\"offset\":302,\"before\":\"DVSD\",\"after\":\"dvsd\"}"),
        "changes"},
       {"a NUL in the path", forged(".avi\"", ".avi\\u0000x\""), "path"},
+      {"a relative path", forged("\"path\":\"", "\"path\":\"x"), "path"},
       {"no fingerprint", forged("\"fingerprint\":", "\"fingerprints\":"), "fingerprint"},
       {"a fingerprint that is none", forged("\"fingerprint\":\"sha256:", "\"fingerprint\":\"md5:"),
        "fingerprint"},
@@ -226,6 +227,21 @@ TEST_F(ChangeLogTest, AnUndoWritesNothingTheScanDoesNotReach) {
   // The record as written still goes back.
   EXPECT_EQ(Repair({"--undo", log_}).out, Restored(1, distant));
   EXPECT_EQ(ReadBytes(distant), LabelImage(3000, {{300, "DVSD"}, {2500, "dvsd"}}));
+}
+
+// "-" is standard input, on both systems: a log piped in is undone.
+TEST_F(ChangeLogTest, AnUndoReadsTheLogFromStandardInput) {
+  ASSERT_EQ(Repair({"--log", log_, one_}).exit_status, 0);
+#ifdef _WIN32
+  const ProgramResult undo = RunProgram(
+      {"cmd.exe", "/c", "type " + log_ + " | " + std::string(VORNAK_REPAIR) + " --undo=-"});
+#else
+  const ProgramResult undo =
+      RunProgram({"/bin/sh", "-c", "cat \"$1\" | \"$2\" --undo=-", "sh", log_, VORNAK_REPAIR});
+#endif
+  EXPECT_EQ(undo.exit_status, 0) << undo.err;
+  EXPECT_EQ(undo.out, Restored(1, one_));
+  EXPECT_EQ(ReadBytes(one_), before_[4]);
 }
 
 // A torn or damaged line spoils only itself: every intact record is put
