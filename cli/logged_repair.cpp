@@ -48,7 +48,8 @@ int LoggedRepair::SyncedPast(std::size_t record) {
 }
 
 RepairOutcome LoggedRepair::Repair(const OpenedFile& opened, const std::string& path,
-                                   const RepairOptions& repair, FileTurns* turns) {
+                                   const RepairOptions& repair, FileTurns* turns,
+                                   LabelFile* through) {
   if (opened.file == nullptr) return RepairOpenedFile(opened, repair);
   RepairOptions logged = repair;
   RecordStatus refused = RecordStatus::kNone;
@@ -79,7 +80,8 @@ RepairOutcome LoggedRepair::Repair(const OpenedFile& opened, const std::string& 
     if (error != 0) failed_ = true;
     return refused == RecordStatus::kNone ? error : EPERM;
   };
-  RepairOutcome outcome = RepairOpenedFile(opened, logged);
+  RepairOutcome outcome =
+      through != nullptr ? RepairOpenFile(*through, logged) : RepairOpenedFile(opened, logged);
   if (refused != RecordStatus::kNone) {
     outcome = {.status = RepairStatus::kRecordRefused, .record = refused};
   }

@@ -23,9 +23,11 @@ class LoggedRepair {
   std::string Open(const Options& options);
 
   // The repair of one file, its record written first; with `turns`, on a
-  // worker beside others, in its turn.
+  // worker beside others, in its turn; read and written through `through`
+  // where given (the opened file, its head kept).
   RepairOutcome Repair(const OpenedFile& opened, const std::string& path,
-                       const RepairOptions& repair, FileTurns* turns = nullptr);
+                       const RepairOptions& repair, FileTurns* turns = nullptr,
+                       LabelFile* through = nullptr);
 
   // The log could not take a record: the run stops.
   bool failed() const { return failed_; }

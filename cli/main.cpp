@@ -20,6 +20,7 @@
 #include "cli/undo.h"
 #include "engine/dry_run.h"
 #include "engine/file_repair.h"
+#include "engine/head_kept_file.h"
 #include "engine/named_files.h"
 #include "engine/platform_file.h"
 
@@ -118,24 +119,42 @@ class Run {
   }
 
   RepairOutcome RepairOpened(const OpenedFile& opened, const std::string& path,
-                             cli::FileTurns* turns) {
+                             cli::FileTurns* turns = nullptr, LabelFile* through = nullptr) {
     if (options_.check) return dry_run_.Check(opened);
-    return logging_ ? log_.Repair(opened, path, repair_, turns) : RepairOpenedFile(opened, repair_);
+    if (logging_) return log_.Repair(opened, path, repair_, turns, through);
+    return through != nullptr ? RepairOpenFile(*through, repair_)
+                              : RepairOpenedFile(opened, repair_);
   }
 
   void Repair(const NamedFile& file) {
     if (!side_by_side_) {
-      all_handled_ &= report_.Outcome(file.path, RepairOpened(file.Open(), file.path, nullptr));
+      all_handled_ &= report_.Outcome(file.path, RepairOpened(file.Open(), file.path));
       return;
     }
     const auto held = std::make_shared<HeldFile>(Hold(file));
     side_by_side_->AddFile(
         [this, held](cli::FileTurns& turns) {
-          const OpenedFile opened = held->Open();
-          FileIdentity identity;
-          if (opened.file != nullptr) identity = opened.file->identity();
-          turns.Opened(opened.file != nullptr ? &identity : nullptr);
-          return RepairOpened(opened, held->path, &turns);
+          OpenedFile opened = held->Open();
+          if (opened.file == nullptr) {
+            turns.Opened(nullptr);
+            return RepairOpened(opened, held->path, &turns);
+          }
+          // Known by its content, not its device and inode, which another
+          // mount or a mirror changes. The head read before a file like it
+          // finished may be that file's as it was: the file is opened
+          // again, so no cache of the storage's own (a FUSE mirror's)
+          // keeps anything of before.
+          const std::int64_t size = opened.file->SizeWhenOpened();
+          const std::uint32_t finished = turns.FinishedLike(size);
+          auto kept = std::make_unique<HeadKeptFile>(*opened.file);
+          const FileIdentity key = kept->Key();
+          if (turns.Opened(&key) || turns.FinishedLike(size) != finished) {
+            kept.reset();
+            opened.file->Close();
+            opened = held->Open();
+            return RepairOpened(opened, held->path, &turns);
+          }
+          return RepairOpened(opened, held->path, &turns, kept.get());
         },
         // Only the name waits for the line: a finished file holds no
         // descriptor however long an earlier one keeps its line waiting.

@@ -21,9 +21,9 @@ struct RepairsSideBySide::Entry {
   bool finished = false;
   bool opened = false;
   bool recorded = false;
-  bool has_identity = false;
+  bool has_key = false;
   bool out_of_memory = false;  // its repair ran out of memory; it has no outcome
-  FileIdentity identity{};
+  FileIdentity key{};          // what it is known by while files wait for one another
 };
 
 struct RepairsSideBySide::Worker {
@@ -88,23 +88,28 @@ void RepairsSideBySide::Advance() {
   }
 }
 
-void FileTurns::Opened(const FileIdentity* identity) {
+bool FileTurns::Opened(const FileIdentity* key) {
   RepairsSideBySide& runs = runs_;
   MutexLock lock(runs.mutex_);
   runs.WaitUntil(worker_, [&] { return runs.opened_up_to_ >= file_; });
   std::size_t same_file = file_;
-  if (identity != nullptr) {
-    const auto [place, added] = runs.open_identities_.try_emplace(*identity, file_);
+  if (key != nullptr) {
+    const auto [place, added] = runs.open_keys_.try_emplace(*key, file_);
     if (!added) same_file = std::exchange(place->second, file_);
     RepairsSideBySide::Entry& entry = runs.At(file_);
-    entry.has_identity = true;
-    entry.identity = *identity;
+    entry.has_key = true;
+    entry.key = *key;
   }
   runs.At(file_).opened = true;
   runs.Advance();
-  if (same_file != file_) {
-    runs.WaitUntil(worker_, [&] { return same_file < runs.first_ || runs.At(same_file).finished; });
-  }
+  if (same_file == file_) return false;
+  runs.WaitUntil(worker_, [&] { return same_file < runs.first_ || runs.At(same_file).finished; });
+  return true;
+}
+
+std::uint32_t FileTurns::FinishedLike(std::int64_t size) const {
+  const auto& finished = runs_.finished_by_size_;
+  return finished[static_cast<std::uint64_t>(size) % finished.size()];
 }
 
 void FileTurns::TakeRecordTurn() {
@@ -148,9 +153,10 @@ void RepairsSideBySide::RunWorker(std::size_t index) {
     entry.out_of_memory = out_of_memory;
     if (out_of_memory) out_of_memory_ = true;
     entry.finished = entry.opened = entry.recorded = true;
-    if (entry.has_identity) {
-      const auto place = open_identities_.find(entry.identity);
-      if (place != open_identities_.end() && place->second == file) open_identities_.erase(place);
+    if (entry.has_key) {
+      ++finished_by_size_[entry.key.first % finished_by_size_.size()];
+      const auto place = open_keys_.find(entry.key);
+      if (place != open_keys_.end() && place->second == file) open_keys_.erase(place);
     }
     worker.busy = false;
     Advance();

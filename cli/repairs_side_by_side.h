@@ -5,8 +5,10 @@
 // place. What a run prints and logs is what it would one file at a time.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -25,11 +27,15 @@ class RepairsSideBySide;
 // it would one file at a time.
 class FileTurns {
  public:
-  // Once the file is open (`identity` null when the open failed), after
-  // the files met before it are: a file that one of them is too (a hard
-  // link, a name given twice) waits for that one's end, and so sees what
-  // its repair left, as it would have.
-  void Opened(const FileIdentity* identity);
+  // Once the file is open (`key` null when the open failed), after the
+  // files met before it are: a file with the key of one of them (the same
+  // file by a hard link, a name given twice, another mount or a mirror, or
+  // one that merely starts alike) waits for that one's end, and so sees what
+  // its repair left, as it would have. True when it waited so.
+  bool Opened(const FileIdentity* key);
+  // How many files of sizes like `size` have finished: a file whose head
+  // was read before one of them finished reads it again.
+  std::uint32_t FinishedLike(std::int64_t size) const;
   // Around its record's append to the change log: after the records of the
   // files met before it, so the log holds them in the output's order.
   void TakeRecordTurn();
@@ -100,12 +106,14 @@ class RepairsSideBySide {
   std::size_t first_ = 0;      // the oldest entry not yet handed on
   std::size_t opened_up_to_ = 0;
   std::size_t recorded_up_to_ = 0;
-  // The unfinished file each identity was last opened as.
-  std::map<FileIdentity, std::size_t> open_identities_;
+  // The unfinished file each key was last opened as.
+  std::map<FileIdentity, std::size_t> open_keys_;
   std::vector<std::unique_ptr<Worker>> workers_;
   Wakeup caller_wakeup_;
   bool caller_waits_ = false;
   std::atomic<bool> out_of_memory_ = false;
+  // Files finished, counted by their size's bucket.
+  std::array<std::atomic<std::uint32_t>, 1024> finished_by_size_{};
 };
 
 }  // namespace vornak::cli

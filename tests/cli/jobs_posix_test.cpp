@@ -118,6 +118,33 @@ TEST_F(RepairTest, AWorkerOutOfMemoryEndsTheRunWithEveryLineOwed) {
   EXPECT_LT(changed, paths.size()) << "the file short of memory is left as it was";
 }
 
+// The same captures named directly and through a FUSE mirror, side by
+// side: each is repaired and logged once, as one at a time would, though
+// the mirror gives each another device and inode.
+TEST_F(RepairTest, AFileSeenThroughTwoMountsIsRepairedOnce) {
+  VORNAK_REQUIRE(::geteuid() == 0 && ::access("/usr/bin/bindfs", X_OK) == 0,
+                 "a FUSE mirror takes root and bindfs");
+  const std::string image = LabelImage(600, {{112, "DVSD"}, {188, "DVSD"}});
+  const fs::path tapes = dir_.path() / "tapes";
+  const std::vector<std::string> paths = MakeCaptures(tapes, 20, image);
+  TempDir logs;
+  const std::string mirror = logs.File("mirror"), log = logs.File("changes.jsonl");
+  fs::create_directory(mirror);
+  const ProgramResult run =
+      RunProgram({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                  "folder=$1 mirror=$2 log=$3 program=$4\n"
+                  "bindfs \"$folder\" \"$mirror\" || exit 99\n"
+                  "\"$program\" -j 8 --log=\"$log\" -r \"$folder\" \"$mirror\" || status=$?\n"
+                  "fusermount -u \"$mirror\"; exit ${status:-0}",
+                  "sh", tapes.string(), mirror, log, VORNAK_REPAIR});
+  ASSERT_NE(run.exit_status, 99) << "the mirror was not made: " << run.err;
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  std::string expected;
+  for (const std::string& path : paths) expected += Updated(2, path);
+  EXPECT_EQ(run.out, expected) << "the mirror's files have nothing left to change";
+  EXPECT_EQ(LoggedPaths(log).size(), paths.size());
+}
+
 // A log that fails side by side: the file whose record it refused says
 // why, each file in hand says the log failed before it, no error is told
 // that no call returned, and no file changes.

@@ -24,6 +24,9 @@ press_go_do_it() {
 # the program's output, shown if not.
 end_by_escape() {
   xdotool windowfocus --sync "$MAIN" key Escape
+  # Bounded, so a program that does not end fails the test, never hangs it.
+  ended() { ! kill -0 "$app" 2>/dev/null; }
+  until_true ended || fail "Esc did not end the program: $(tail -c 300 "$1")"
   local status=0
   wait "$app" || status=$?
   app=""

@@ -72,6 +72,9 @@ wl_pass_disclaimer() {
 # the program's output, shown if not.
 wl_end_by_escape() {
   wl_keys "$1" -k Escape
+  # Bounded, so a program that does not end fails the test, never hangs it.
+  ended() { ! kill -0 "$app" 2>/dev/null; }
+  until_true ended || fail "Esc did not end the program: $(tail -c 300 "$2")"
   local status=0
   wait "$app" || status=$?
   app=""
