@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "cli/cli_fixture.h"
@@ -16,6 +18,8 @@
 
 namespace vornak::testing {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST_F(RepairTest, ReadAndWriteErrorsAreFailuresNeverSuccesses) {
   VORNAK_REQUIRE_STRACE();
@@ -42,39 +46,73 @@ TEST_F(RepairTest, ReadAndWriteErrorsAreFailuresNeverSuccesses) {
   EXPECT_EQ(ReadBytes(two_), WithRepairedLabels(before, {112, 188}));
 }
 
-// A capture whose later labels are reachable only from the earlier ones,
-// stopped before each of its label writes, with and without a change log:
-// the dry run then predicts the rest, running the repair again leaves the
-// bytes of one uninterrupted repair, and the undo gives back the original.
+// A tree of captures whose later labels are reachable only from the
+// earlier ones, stopped at every label write a run makes, with and without a change log, one at a
+// time and side by side (where each worker counts its own writes, so the kill comes at the first to
+// reach the count): running the repair again leaves the bytes of one uninterrupted repair, the dry
+// run before it predicts exactly that rerun, and the undo then gives back every original byte.
 TEST_F(RepairTest, EveryStoppedRepairIsFinishedByRunningItAgain) {
   VORNAK_REQUIRE_STRACE();
-  const std::string chain = dir_.File("chain.avi");
-  const std::string image = LabelImage(3000, {{500, "DVSD"}, {1400, "DVSD"}, {2300, "DVSD"}});
-  const std::string repaired = WithRepairedLabels(image, {500, 1400, 2300});
+  const fs::path tapes = dir_.path() / "tapes";
+  const std::vector<std::pair<std::string, std::string>> images = {
+      {"a-chain.avi", LabelImage(3000, {{500, "DVSD"}, {1400, "DVSD"}, {2300, "DVSD"}})},
+      {"b-two.avi", LabelImage(600, {{112, "DVSD"}, {188, "DVSD"}})},
+      {"c-one.avi", LabelImage(600, {{300, "DVSD"}})},
+  };
+  const std::vector<std::vector<std::size_t>> labels = {{500, 1400, 2300}, {112, 188}, {300}};
   TempDir logs;
-  for (const bool logged : {false, true}) {
-    for (int write = 1; write <= 3; ++write) {
-      SCOPED_TRACE((logged ? "logged, stopped at write " : "stopped at write ") +
-                   std::to_string(write));
-      WriteBytes(chain, image);
-      const std::string log = logs.File("changes-" + std::to_string(write) + ".jsonl");
-      std::vector<std::string> args = {chain};
-      if (logged) args.insert(args.begin(), "--log=" + log);
-      const ProgramResult stopped =
-          RepairWithFault("pwrite64:signal=SIGKILL:when=" + std::to_string(write), args);
-      ASSERT_EQ(stopped.exit_status, 128 + SIGKILL) << stopped.err;
-      ASSERT_NE(ReadBytes(chain), repaired);
-      const ProgramResult check = Repair({"--check", chain});
-      EXPECT_EQ(check.out,
-                "Would update " + std::to_string(4 - write) + " DVSD->dvsd in " + chain + "\n");
-      const ProgramResult again = Repair(args);
-      EXPECT_EQ(again.exit_status, 0) << again.err;
-      EXPECT_EQ(again.out, Updated(4 - write, chain));
-      EXPECT_EQ(ReadBytes(chain), repaired);
-      if (!logged) continue;
-      const ProgramResult undo = Repair({"--undo=" + log});
-      EXPECT_EQ(undo.exit_status, 0) << undo.err;
-      EXPECT_EQ(ReadBytes(chain), image);
+  const auto make_tree = [&] {
+    fs::remove_all(tapes);
+    fs::create_directories(tapes);
+    for (const auto& [name, image] : images) WriteBytes((tapes / name).string(), image);
+  };
+  for (const char* jobs : {"1", "4"}) {
+    for (const bool logged : {false, true}) {
+      // The label writes of an uninterrupted run; the records' own are
+      // held to their labels by AFileIsNeverChangedBeforeItsRecordIsWritten.
+      make_tree();
+      std::vector<std::string> args = {"-j", jobs, "-r", tapes.string()};
+      if (logged) args.insert(args.begin(), "--log=" + logs.File("counted.jsonl"));
+      int writes = 0;
+      for (const std::string& call : Trace("pwrite64", args)) {
+        writes += call.find("pwrite64(") != std::string::npos;
+      }
+      ASSERT_EQ(writes, 6);
+      // Side by side each worker counts its own: the chain's three at most.
+      if (std::string(jobs) != "1") writes = 3;
+      for (int write = 1; write <= writes; ++write) {
+        SCOPED_TRACE(std::string("-j ") + jobs + (logged ? ", logged" : "") +
+                     ", stopped at write " + std::to_string(write));
+        make_tree();
+        const std::string log = logs.File("changes-" + std::to_string(write) + ".jsonl");
+        fs::remove(log);
+        args = {"-j", jobs, "-r", tapes.string()};
+        if (logged) args.insert(args.begin(), "--log=" + log);
+        const ProgramResult stopped =
+            RepairWithFault(std::string(logged ? "pwrite64,write" : "pwrite64") +
+                                ":signal=SIGKILL:when=" + std::to_string(write),
+                            args);
+        ASSERT_EQ(stopped.exit_status, 128 + SIGKILL) << stopped.err;
+        const ProgramResult check = Repair({"--check", "-r", tapes.string()});
+        const ProgramResult again = Repair(args);
+        EXPECT_EQ(again.exit_status, 0) << again.err;
+        std::string predicted = check.out;
+        for (std::size_t at; (at = predicted.find("Would update")) != std::string::npos;) {
+          predicted.replace(at, 12, "Updated");
+        }
+        EXPECT_EQ(again.out, predicted) << "the dry run predicts the rerun";
+        for (std::size_t i = 0; i < images.size(); ++i) {
+          EXPECT_EQ(ReadBytes((tapes / images[i].first).string()),
+                    WithRepairedLabels(images[i].second, labels[i]))
+              << images[i].first;
+        }
+        if (!logged) continue;
+        const ProgramResult undo = Repair({"--undo=" + log});
+        EXPECT_EQ(undo.exit_status, 0) << undo.err;
+        for (const auto& [name, image] : images) {
+          EXPECT_EQ(ReadBytes((tapes / name).string()), image) << name;
+        }
+      }
     }
   }
 }
