@@ -489,6 +489,88 @@ TEST_F(ChangeLogPosixTest, AnotherRunsTornLineMeanwhileSpoilsOnlyItself) {
   EXPECT_EQ(ReadBytes(one_), one);
 }
 
+// A power cut at every write-type request of a logged run over a tree, one
+// at a time and side by side, on storage that keeps each file's writes
+// until that file is synced, and at the cut has written back any set of
+// the files with unsynced writes (each set is tried): every capture that
+// changed on the disk has a record on the disk, which the undo reads and
+// puts back to the original byte.
+TEST_F(ChangeLogPosixTest, AfterAPowerCutAnywhereEveryChangeIsOnRecord) {
+  VORNAK_REQUIRE(::geteuid() == 0 && ::access("/dev/fuse", R_OK | W_OK) == 0,
+                 "a FUSE file system of the test's own takes root and /dev/fuse");
+  const fs::path source = logs_.path() / "disk", mount = logs_.path() / "mnt";
+  const std::vector<std::pair<std::string, std::string>> images = {
+      {"a-chain.avi", LabelImage(3000, {{500, "DVSD"}, {1400, "DVSD"}, {2300, "DVSD"}})},
+      {"b-two.avi", LabelImage(600, {{112, "DVSD"}, {188, "DVSD"}})},
+      {"c-one.avi", LabelImage(600, {{300, "DVSD"}})},
+  };
+  fs::create_directories(mount);
+  const std::string count = logs_.File("requests");
+  // The run under the file system, cut at request `cut` (0: never) with
+  // the files of `mask` written back; then unmounted.
+  const std::string script =
+      "fs=$1 source=$2 mount=$3 cut=$4 mask=$5 count=$6; shift 6\n"
+      "\"$fs\" \"$source\" \"$mount\" \"$cut\" \"$mask\" \"$count\" -f 2>/dev/null &\n"
+      "fs_pid=$!\n"
+      "for i in $(seq 200); do mountpoint -q \"$mount\" && break; sleep 0.05; done\n"
+      "mountpoint -q \"$mount\" || exit 99\n"
+      "\"$@\"; status=$?\n"
+      "fusermount3 -u \"$mount\" || fusermount -u \"$mount\"; wait $fs_pid; exit $status";
+  const auto mounted = [&](long cut, unsigned mask, const std::vector<std::string>& args) {
+    std::vector<std::string> line = {"/usr/bin/unshare",
+                                     "-m",
+                                     "/bin/sh",
+                                     "-c",
+                                     script,
+                                     "sh",
+                                     VORNAK_POWER_CUT_FS,
+                                     source.string(),
+                                     mount.string(),
+                                     std::to_string(cut),
+                                     std::to_string(mask),
+                                     count};
+    line.insert(line.end(), args.begin(), args.end());
+    const ProgramResult run = RunProgram(line);
+    if (run.exit_status == 99) SetupFailed("the file system was not mounted: " + run.err);
+    return run;
+  };
+  const std::string log = (mount / "changes.jsonl").string();
+  const auto make_disk = [&] {
+    fs::remove_all(source);
+    fs::create_directories(source / "tapes");
+    for (const auto& [name, image] : images) WriteBytes((source / "tapes" / name).string(), image);
+  };
+  for (const char* jobs : {"1", "4"}) {
+    const std::vector<std::string> repair = {VORNAK_REPAIR,  "-j", jobs,
+                                             "--log=" + log, "-r", (mount / "tapes").string()};
+    make_disk();
+    ASSERT_EQ(mounted(0, 0, repair).exit_status, 0);
+    const long requests = std::stol(ReadBytes(count));
+    ASSERT_GT(requests, 9) << "the run's writes and syncs were not counted";
+    // Four files at most hold unsynced writes: the three captures and the log.
+    for (long cut = 1; cut <= requests; ++cut) {
+      for (unsigned mask = 0; mask < 16; ++mask) {
+        SCOPED_TRACE(std::string("-j ") + jobs + ", cut at request " + std::to_string(cut) +
+                     ", files written back " + std::to_string(mask));
+        make_disk();
+        mounted(cut, mask, repair);
+        bool changed = false;
+        for (const auto& [name, image] : images) {
+          changed |= ReadBytes((source / "tapes" / name).string()) != image;
+        }
+        if (changed) {
+          ASSERT_TRUE(fs::exists(source / "changes.jsonl")) << "a capture changed with no log";
+          const ProgramResult undo = mounted(0, 0, {VORNAK_REPAIR, "--undo=" + log});
+          EXPECT_EQ(undo.exit_status, 0) << undo.err;
+        }
+        for (const auto& [name, image] : images) {
+          EXPECT_EQ(ReadBytes((source / "tapes" / name).string()), image) << name;
+        }
+      }
+    }
+  }
+}
+
 // Stopped while it writes a file, the undo finishes that file and touches
 // no other; run again, it puts back the rest.
 TEST_F(ChangeLogPosixTest, AnInterruptedUndoLeavesEveryFileWholeAndGoesOnWhenRunAgain) {
