@@ -27,7 +27,7 @@ std::string RecordReason(RecordStatus record, const std::string& error) {
       return "this run's change log; left alone";
     case RecordStatus::kNotTheFileLogged:
       return "not the file the log names: its content is not the logged file's (another file "
-             "has its name now); left alone";
+             "has its name now, or it was edited since the repair); left alone";
     case RecordStatus::kOtherSizeThanLogged:
       return "not the file the log names: its size is not the logged one; left alone";
     case RecordStatus::kOtherIdentityThanLogged:

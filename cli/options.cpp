@@ -78,6 +78,10 @@ void PrintUsageError(std::string_view word, int option, const struct option* opt
     for (const std::string_view match : matches)
       std::fprintf(stderr, " '--%.*s'", static_cast<int>(match.size()), match.data());
     std::fputc('\n', stderr);
+  } else if (matches.size() == 1 && word.find('=') == std::string_view::npos) {
+    // A whole long option before a cluster of short ones still being read
+    // ("--check -dash.avi"): the fault is the short option's.
+    std::fprintf(stderr, "vornak-repair: invalid option -- '%c'\n", option);
   } else if (matches.size() == 1) {
     std::fprintf(stderr, "vornak-repair: option '--%.*s' doesn't allow an argument\n",
                  static_cast<int>(matches[0].size()), matches[0].data());

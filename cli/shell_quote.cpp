@@ -65,6 +65,8 @@ void AppendEscaped(std::string& out, unsigned char byte) {
 }  // namespace
 
 std::string DisplayPath(std::string_view path, bool utf8) {
+  // An empty name shows as the shell writes one, where names are quoted.
+  if (path.empty() && IsShellSpecial('\'', false)) return "''";
   bool escape = false, special = false;
   ForEachCharacter(path, utf8, [&](std::string_view character) {
     escape |= NeedsEscape(character);

@@ -138,7 +138,8 @@ TEST_F(ChangeLogTest, AFileIsKnownByItsContent) {
                           "vornak-repair: " +
                           second +
                           ": not the file the log names: its content is not the logged file's "
-                          "(another file has its name now); left alone\n");
+                          "(another file has its name now, or it was edited since the repair); "
+                          "left alone\n");
   EXPECT_EQ(ReadBytes(first), capture);
   EXPECT_EQ(ReadBytes(second), WithRepairedLabels(other, {112, 188}));
   EXPECT_EQ(ReadBytes(two_), changed);

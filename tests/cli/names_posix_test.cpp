@@ -51,5 +51,13 @@ TEST_F(NamesTest, EachPrintedNameReadsBackAsExactlyOneFile) {
   }
 }
 
+// An empty name is named as the shell writes one, so the message's path
+// is never an empty field.
+TEST_F(NamesTest, AnEmptyNameIsQuoted) {
+  const ProgramResult run = Repair({""});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err, "vornak-repair: '': No such file or directory\n");
+}
+
 }  // namespace
 }  // namespace vornak::testing

@@ -27,6 +27,8 @@ TEST_F(OptionsTest, UsageErrorsHelpAndVersion) {
        "vornak-repair: unrecognized option '--frobnicate'\n" + try_help},
       {{"-x", "x.avi"}, 2, "", "vornak-repair: invalid option -- 'x'\n" + try_help},
       {{"-x.avi", "-y"}, 2, "", "vornak-repair: invalid option -- 'x'\n" + try_help},
+      {{"--check", "-dash.avi"}, 2, "", "vornak-repair: invalid option -- 'd'\n" + try_help},
+      {{"--sync", "-zz"}, 2, "", "vornak-repair: invalid option -- 'z'\n" + try_help},
       {{"--ver", "x.avi"},
        2,
        "",
