@@ -139,21 +139,25 @@ class Run {
             turns.Opened(nullptr);
             return RepairOpened(opened, held->path, &turns);
           }
-          // Known by its content, not its device and inode, which another
-          // mount or a mirror changes. The head read before a file like it
-          // finished may be that file's as it was: the file is opened
-          // again, so no cache of the storage's own (a FUSE mirror's)
+          // Known by its identity, and by its content where another mount
+          // or a mirror gives it another. A head read before a file that may
+          // be this one finished is read again; if that file was on another
+          // device, the file is opened again, so no cache of that mount's
           // keeps anything of before.
           const std::int64_t size = opened.file->SizeWhenOpened();
-          const std::uint32_t finished = turns.FinishedLike(size);
+          const FileIdentity identity = opened.file->identity();
+          const cli::FileTurns::Finished before = turns.FinishedLike(size, identity.first);
           auto kept = std::make_unique<HeadKeptFile>(*opened.file);
-          const FileIdentity key = kept->Key();
-          if (turns.Opened(&key) || turns.FinishedLike(size) != finished) {
+          const cli::FileTurns::Known known{identity, kept->Key()};
+          const cli::FileTurns::Waited waited = turns.Opened(&known);
+          const cli::FileTurns::Finished after = turns.FinishedLike(size, identity.first);
+          if (waited.elsewhere || after.elsewhere != before.elsewhere) {
             kept.reset();
             opened.file->Close();
             opened = held->Open();
             return RepairOpened(opened, held->path, &turns);
           }
+          if (waited.any || after.all != before.all) kept->Forget();
           return RepairOpened(opened, held->path, &turns, kept.get());
         },
         // Only the name waits for the line: a finished file holds no

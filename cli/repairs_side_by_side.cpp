@@ -2,6 +2,7 @@
 
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace vornak::cli {
 
@@ -21,9 +22,9 @@ struct RepairsSideBySide::Entry {
   bool finished = false;
   bool opened = false;
   bool recorded = false;
-  bool has_key = false;
+  bool is_known = false;
   bool out_of_memory = false;  // its repair ran out of memory; it has no outcome
-  FileIdentity key{};          // what it is known by while files wait for one another
+  FileTurns::Known known{};    // what it is known by while files wait for one another
 };
 
 struct RepairsSideBySide::Worker {
@@ -88,28 +89,43 @@ void RepairsSideBySide::Advance() {
   }
 }
 
-bool FileTurns::Opened(const FileIdentity* key) {
+FileTurns::Waited FileTurns::Opened(const Known* known) {
   RepairsSideBySide& runs = runs_;
   MutexLock lock(runs.mutex_);
   runs.WaitUntil(worker_, [&] { return runs.opened_up_to_ >= file_; });
-  std::size_t same_file = file_;
-  if (key != nullptr) {
-    const auto [place, added] = runs.open_keys_.try_emplace(*key, file_);
-    if (!added) same_file = std::exchange(place->second, file_);
+  std::vector<std::size_t> earlier;  // unfinished files this one may be
+  bool elsewhere = false;
+  if (known != nullptr) {
+    const auto [same, added] = runs.open_identities_.try_emplace(known->identity, file_);
+    if (!added) earlier.push_back(std::exchange(same->second, file_));
+    const std::uint64_t device = known->identity.first;
+    for (auto alike = runs.open_contents_.lower_bound({known->content, 0});
+         alike != runs.open_contents_.end() && alike->first.first == known->content; ++alike) {
+      if (alike->first.second == device) continue;
+      earlier.push_back(alike->second);
+      elsewhere = true;
+    }
+    runs.open_contents_[{known->content, device}] = file_;
     RepairsSideBySide::Entry& entry = runs.At(file_);
-    entry.has_key = true;
-    entry.key = *key;
+    entry.is_known = true;
+    entry.known = *known;
   }
   runs.At(file_).opened = true;
   runs.Advance();
-  if (same_file == file_) return false;
-  runs.WaitUntil(worker_, [&] { return same_file < runs.first_ || runs.At(same_file).finished; });
-  return true;
+  for (const std::size_t file : earlier) {
+    runs.WaitUntil(worker_, [&] { return file < runs.first_ || runs.At(file).finished; });
+  }
+  return {.any = !earlier.empty(), .elsewhere = elsewhere};
 }
 
-std::uint32_t FileTurns::FinishedLike(std::int64_t size) const {
-  const auto& finished = runs_.finished_by_size_;
-  return finished[static_cast<std::uint64_t>(size) % finished.size()];
+FileTurns::Finished FileTurns::FinishedLike(std::int64_t size, std::uint64_t device) {
+  RepairsSideBySide& runs = runs_;
+  MutexLock lock(runs.mutex_);
+  const std::uint64_t bucket = static_cast<std::uint64_t>(size) % RepairsSideBySide::kSizeBuckets;
+  const auto here = runs.finished_by_size_on_.find({bucket, device});
+  const std::uint32_t all = runs.finished_by_size_[bucket];
+  return {.all = all,
+          .elsewhere = all - (here != runs.finished_by_size_on_.end() ? here->second : 0)};
 }
 
 void FileTurns::TakeRecordTurn() {
@@ -153,10 +169,14 @@ void RepairsSideBySide::RunWorker(std::size_t index) {
     entry.out_of_memory = out_of_memory;
     if (out_of_memory) out_of_memory_ = true;
     entry.finished = entry.opened = entry.recorded = true;
-    if (entry.has_key) {
-      ++finished_by_size_[entry.key.first % finished_by_size_.size()];
-      const auto place = open_keys_.find(entry.key);
-      if (place != open_keys_.end() && place->second == file) open_keys_.erase(place);
+    if (entry.is_known) {
+      const std::uint64_t bucket = entry.known.content.first % kSizeBuckets;
+      ++finished_by_size_[bucket];
+      ++finished_by_size_on_[{bucket, entry.known.identity.first}];
+      const auto same = open_identities_.find(entry.known.identity);
+      if (same != open_identities_.end() && same->second == file) open_identities_.erase(same);
+      const auto alike = open_contents_.find({entry.known.content, entry.known.identity.first});
+      if (alike != open_contents_.end() && alike->second == file) open_contents_.erase(alike);
     }
     worker.busy = false;
     Advance();

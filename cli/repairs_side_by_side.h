@@ -27,15 +27,33 @@ class RepairsSideBySide;
 // it would one file at a time.
 class FileTurns {
  public:
-  // Once the file is open (`key` null when the open failed), after the
-  // files met before it are: a file with the key of one of them (the same
-  // file by a hard link, a name given twice, another mount or a mirror, or
-  // one that merely starts alike) waits for that one's end, and so sees what
-  // its repair left, as it would have. True when it waited so.
-  bool Opened(const FileIdentity* key);
-  // How many files of sizes like `size` have finished: a file whose head
-  // was read before one of them finished reads it again.
-  std::uint32_t FinishedLike(std::int64_t size) const;
+  // What an open file is known by while files wait for one another.
+  struct Known {
+    FileIdentity identity;  // device (or volume) and inode (or file ID)
+    FileIdentity content;   // its size and a digest of its head
+  };
+  // Once the file is open (`known` null when the open failed), after the
+  // files met before it are: a file that one of them is waits for that
+  // one's end, and so sees what its repair left, as it would have. One is
+  // the same file by its identity (a hard link, a name given twice), or by
+  // its content on another device (another mount, a FUSE mirror, whose
+  // identity differs). Two files alike on one device are two files. True
+  // when it waited.
+  struct Waited {
+    bool any = false;
+    bool elsewhere = false;  // for a file on another device
+  };
+  Waited Opened(const Known* known);
+  // How many files of sizes like `size` have finished, on any device and
+  // on devices other than `device`: a file whose head was read before one
+  // of them finished reads it again, and opens it again if the other was
+  // on another device, whose mount may keep the old bytes cached.
+  struct Finished {
+    std::uint32_t all = 0;
+    std::uint32_t elsewhere = 0;
+    bool operator==(const Finished&) const = default;
+  };
+  Finished FinishedLike(std::int64_t size, std::uint64_t device);
   // Around its record's append to the change log: after the records of the
   // files met before it, so the log holds them in the output's order.
   void TakeRecordTurn();
@@ -106,14 +124,18 @@ class RepairsSideBySide {
   std::size_t first_ = 0;      // the oldest entry not yet handed on
   std::size_t opened_up_to_ = 0;
   std::size_t recorded_up_to_ = 0;
-  // The unfinished file each key was last opened as.
-  std::map<FileIdentity, std::size_t> open_keys_;
+  // The unfinished file each identity was last opened as, and each
+  // content on each device.
+  std::map<FileIdentity, std::size_t> open_identities_;
+  std::map<std::pair<FileIdentity, std::uint64_t>, std::size_t> open_contents_;
   std::vector<std::unique_ptr<Worker>> workers_;
   Wakeup caller_wakeup_;
   bool caller_waits_ = false;
   std::atomic<bool> out_of_memory_ = false;
-  // Files finished, counted by their size's bucket.
-  std::array<std::atomic<std::uint32_t>, 1024> finished_by_size_{};
+  // Files finished, counted by their size's bucket, in all and by device.
+  static constexpr std::uint64_t kSizeBuckets = 1024;
+  std::array<std::uint32_t, kSizeBuckets> finished_by_size_{};
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint32_t> finished_by_size_on_;
 };
 
 }  // namespace vornak::cli

@@ -25,6 +25,13 @@ class HeadKeptFile final : public LabelFile {
   // other, never as one.
   FileIdentity Key() const;
 
+  // Reads go to the file again from now on: a file that may be this one
+  // was repaired since the head was read.
+  void Forget() {
+    head_.clear();
+    error_ = 0;
+  }
+
   std::int64_t SizeWhenOpened() const override { return file_.SizeWhenOpened(); }
   std::int64_t SizeNow() override { return file_.SizeNow(); }
   ReadResult ReadAt(std::int64_t offset, char* buffer, std::size_t size) override;
