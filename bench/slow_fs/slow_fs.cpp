@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "support/fuse_pass_through.h"
+
 namespace {
 
 struct Settings {
@@ -27,20 +29,18 @@ struct Settings {
 
 Settings& Held() { return *static_cast<Settings*>(fuse_get_context()->private_data); }
 
-// The request's wait, then the path below the source ("." for its root).
+using vornak::testing::FuseResult;
+
+// The request's wait, then the path below the source.
 std::string Wait(const char* path) {
   usleep(Held().delay);
-  return path[1] == '\0' ? std::string(".") : std::string(path + 1);
+  return vornak::testing::PathBelow(path);
 }
 
-int Result(int value) { return value < 0 ? -errno : value; }
+int Result(int value) { return FuseResult(value); }
 
 void* Init(fuse_conn_info*, fuse_config* config) {
-  config->attr_timeout = 0;
-  config->entry_timeout = 0;
-  config->negative_timeout = 0;
-  config->direct_io = 1;
-  config->use_ino = 1;
+  vornak::testing::CacheNothing(config);
   return fuse_get_context()->private_data;
 }
 
@@ -61,21 +61,7 @@ int ReadLink(const char* path, char* buffer, size_t size) {
 
 int ReadDir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*,
             fuse_readdir_flags) {
-  const int fd = openat(Held().source, Wait(path).c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return -errno;
-  DIR* folder = fdopendir(fd);
-  if (folder == nullptr) {
-    close(fd);
-    return -errno;
-  }
-  while (const dirent* entry = readdir(folder)) {
-    struct stat info {};
-    info.st_ino = entry->d_ino;
-    info.st_mode = static_cast<mode_t>(DTTOIF(entry->d_type));
-    if (fill(buffer, entry->d_name, &info, 0, static_cast<fuse_fill_dir_flags>(0)) != 0) break;
-  }
-  closedir(folder);
-  return 0;
+  return vornak::testing::ListFolder(Held().source, Wait(path), buffer, fill);
 }
 
 int Open(const char* path, fuse_file_info* file) {
@@ -150,9 +136,5 @@ int main(int argc, char** argv) {
   operations.utimens = Utimens;
   operations.access = Access;
   operations.statfs = StatFs;
-  // Our arguments out, the mount point and FUSE's own options kept.
-  std::vector<char*> fuse_arguments{argv[0], argv[2]};
-  for (int i = 4; i < argc; ++i) fuse_arguments.push_back(argv[i]);
-  return fuse_main(static_cast<int>(fuse_arguments.size()), fuse_arguments.data(), &operations,
-                   &settings);
+  return vornak::testing::Serve(argc, argv, 4, operations, &settings);
 }

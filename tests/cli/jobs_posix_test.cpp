@@ -39,6 +39,21 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// Runs `body`, a shell script, in a mount namespace of its own where
+// $mirror is a FUSE mirror (bindfs) of $folder; $program is vornak-repair
+// and $extra the test's own file. The mirror is gone afterwards.
+ProgramResult WithMirror(const fs::path& folder, const std::string& mirror,
+                         const std::string& extra, const std::string& body) {
+  fs::create_directory(mirror);
+  const ProgramResult run = RunProgram({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                                        "folder=$1 mirror=$2 extra=$3 program=$4\n"
+                                        "bindfs \"$folder\" \"$mirror\" || exit 99\n" +
+                                            body + "\nfusermount -u \"$mirror\"; exit ${status:-0}",
+                                        "sh", folder.string(), mirror, extra, VORNAK_REPAIR});
+  if (run.exit_status == 99) SetupFailed("the mirror was not made: " + run.err);
+  return run;
+}
+
 // The paths of a log's records, in the log's order.
 std::vector<std::string> LoggedPaths(const std::string& log) {
   std::vector<std::string> paths;
@@ -128,16 +143,10 @@ TEST_F(RepairTest, AFileSeenThroughTwoMountsIsRepairedOnce) {
   const fs::path tapes = dir_.path() / "tapes";
   const std::vector<std::string> paths = MakeCaptures(tapes, 20, image);
   TempDir logs;
-  const std::string mirror = logs.File("mirror"), log = logs.File("changes.jsonl");
-  fs::create_directory(mirror);
+  const std::string log = logs.File("changes.jsonl");
   const ProgramResult run =
-      RunProgram({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
-                  "folder=$1 mirror=$2 log=$3 program=$4\n"
-                  "bindfs \"$folder\" \"$mirror\" || exit 99\n"
-                  "\"$program\" -j 8 --log=\"$log\" -r \"$folder\" \"$mirror\" || status=$?\n"
-                  "fusermount -u \"$mirror\"; exit ${status:-0}",
-                  "sh", tapes.string(), mirror, log, VORNAK_REPAIR});
-  ASSERT_NE(run.exit_status, 99) << "the mirror was not made: " << run.err;
+      WithMirror(tapes, logs.File("mirror"), log,
+                 "\"$program\" -j 8 --log=\"$extra\" -r \"$folder\" \"$mirror\" || status=$?");
   EXPECT_EQ(run.exit_status, 0) << run.err;
   std::string expected;
   for (const std::string& path : paths) expected += Updated(2, path);
@@ -224,21 +233,14 @@ TEST_F(RepairTest, UnaskedFilesOnAFuseFileSystemAreRepairedSideBySide) {
   const fs::path tapes = dir_.path() / "tapes";
   MakeCaptures(tapes, 20, image);
   TempDir logs;
-  const std::string mirror = logs.File("mirror"), trace = logs.File("trace");
-  fs::create_directory(mirror);
   const ProgramResult run =
-      RunProgram({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
-                  "folder=$1 mirror=$2 trace=$3 program=$4\n"
-                  "bindfs \"$folder\" \"$mirror\" || exit 99\n"
-                  "threads() {\n"
-                  "  /usr/bin/strace -f -qq -o \"$trace\" -E ASAN_OPTIONS=detect_leaks=0 \\\n"
-                  "    -e trace=clone,clone3 \"$program\" \"$@\" >/dev/null || status=$?\n"
-                  "  grep -c clone \"$trace\"\n"
-                  "}\n"
-                  "threads -j 1 -r \"$mirror\"; threads -r \"$mirror\"; threads -r \"$folder\"\n"
-                  "fusermount -u \"$mirror\"; exit ${status:-0}",
-                  "sh", tapes.string(), mirror, trace, VORNAK_REPAIR});
-  ASSERT_NE(run.exit_status, 99) << "the mirror was not made: " << run.err;
+      WithMirror(tapes, logs.File("mirror"), logs.File("trace"),
+                 "threads() {\n"
+                 "  /usr/bin/strace -f -qq -o \"$extra\" -E ASAN_OPTIONS=detect_leaks=0 \\\n"
+                 "    -e trace=clone,clone3 \"$program\" \"$@\" >/dev/null || status=$?\n"
+                 "  grep -c clone \"$extra\"\n"
+                 "}\n"
+                 "threads -j 1 -r \"$mirror\"; threads -r \"$mirror\"; threads -r \"$folder\"");
   EXPECT_EQ(run.exit_status, 0) << run.err;
   std::istringstream counts(run.out);
   int one_at_a_time = -1, mirrored = -1, local = -1;

@@ -30,6 +30,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/fuse_pass_through.h"
+
 namespace {
 
 struct Pending {
@@ -60,11 +62,10 @@ struct State {
 
 State& Held() { return *static_cast<State*>(fuse_get_context()->private_data); }
 
-std::string Below(const char* path) {
-  return path[1] == '\0' ? std::string(".") : std::string(path + 1);
-}
+using vornak::testing::FuseResult;
+using vornak::testing::PathBelow;
 
-int Result(int value) { return value < 0 ? -errno : value; }
+int Result(int value) { return FuseResult(value); }
 
 ino_t InodeOf(int fd) {
   struct stat info {};
@@ -96,11 +97,7 @@ bool Powered(State& state) {
 }
 
 void* Init(fuse_conn_info*, fuse_config* config) {
-  config->attr_timeout = 0;
-  config->entry_timeout = 0;
-  config->negative_timeout = 0;
-  config->direct_io = 1;
-  config->use_ino = 1;
+  vornak::testing::CacheNothing(config);
   return fuse_get_context()->private_data;
 }
 
@@ -134,9 +131,9 @@ int GetAttr(const char* path, struct stat* info, fuse_file_info* file) {
   State& state = Held();
   std::lock_guard lock(state.mutex);
   if (state.off) return -EIO;
-  const int result = file != nullptr
-                         ? fstat(static_cast<int>(file->fh), info)
-                         : fstatat(state.source, Below(path).c_str(), info, AT_SYMLINK_NOFOLLOW);
+  const int result =
+      file != nullptr ? fstat(static_cast<int>(file->fh), info)
+                      : fstatat(state.source, PathBelow(path).c_str(), info, AT_SYMLINK_NOFOLLOW);
   if (result != 0) return -errno;
   if (S_ISREG(info->st_mode)) WithPending(state, info);
   return 0;
@@ -144,28 +141,14 @@ int GetAttr(const char* path, struct stat* info, fuse_file_info* file) {
 
 int ReadDir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*,
             fuse_readdir_flags) {
-  const int fd = openat(Held().source, Below(path).c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return -errno;
-  DIR* folder = fdopendir(fd);
-  if (folder == nullptr) {
-    close(fd);
-    return -errno;
-  }
-  while (const dirent* entry = readdir(folder)) {
-    struct stat info {};
-    info.st_ino = entry->d_ino;
-    info.st_mode = static_cast<mode_t>(DTTOIF(entry->d_type));
-    if (fill(buffer, entry->d_name, &info, 0, static_cast<fuse_fill_dir_flags>(0)) != 0) break;
-  }
-  closedir(folder);
-  return 0;
+  return vornak::testing::ListFolder(Held().source, PathBelow(path), buffer, fill);
 }
 
 int Open(const char* path, fuse_file_info* file) {
   // Appends are placed by the kernel at the size getattr told; the source
   // file is written at those offsets.
   const int flags = file->flags & ~(O_NOFOLLOW | O_APPEND | O_CREAT | O_EXCL | O_TRUNC);
-  const int fd = openat(Held().source, Below(path).c_str(), flags);
+  const int fd = openat(Held().source, PathBelow(path).c_str(), flags);
   if (fd < 0) return -errno;
   file->fh = static_cast<uint64_t>(fd);
   return 0;
@@ -177,7 +160,7 @@ int Create(const char* path, mode_t mode, fuse_file_info* file) {
     std::lock_guard lock(state.mutex);
     if (!Powered(state)) return -EIO;
   }
-  const int fd = openat(state.source, Below(path).c_str(),
+  const int fd = openat(state.source, PathBelow(path).c_str(),
                         (file->flags & ~(O_NOFOLLOW | O_APPEND)) | O_CREAT, mode);
   if (fd < 0) return -errno;
   file->fh = static_cast<uint64_t>(fd);
@@ -243,11 +226,11 @@ int Utimens(const char* path, const timespec times[2], fuse_file_info* file) {
   std::lock_guard lock(state.mutex);
   if (!Powered(state)) return -EIO;
   if (file != nullptr) return Result(futimens(static_cast<int>(file->fh), times));
-  return Result(utimensat(state.source, Below(path).c_str(), times, AT_SYMLINK_NOFOLLOW));
+  return Result(utimensat(state.source, PathBelow(path).c_str(), times, AT_SYMLINK_NOFOLLOW));
 }
 
 int Access(const char* path, int mode) {
-  return Result(faccessat(Held().source, Below(path).c_str(), mode, 0));
+  return Result(faccessat(Held().source, PathBelow(path).c_str(), mode, 0));
 }
 
 int StatFs(const char*, struct statvfs* info) { return Result(fstatvfs(Held().source, info)); }
@@ -283,8 +266,5 @@ int main(int argc, char** argv) {
   operations.utimens = Utimens;
   operations.access = Access;
   operations.statfs = StatFs;
-  std::vector<char*> fuse_arguments{argv[0], argv[2]};
-  for (int i = 6; i < argc; ++i) fuse_arguments.push_back(argv[i]);
-  return fuse_main(static_cast<int>(fuse_arguments.size()), fuse_arguments.data(), &operations,
-                   &state);
+  return vornak::testing::Serve(argc, argv, 6, operations, &state);
 }
