@@ -126,45 +126,46 @@ class Run {
                               : RepairOpenedFile(opened, repair_);
   }
 
+  // A file on a worker: known by its identity, and by its content where
+  // another mount or a mirror gives it another. A head read before a file
+  // that may be this one finished is read again; if that file was on
+  // another device, the file is opened again, so no cache of that mount's
+  // keeps anything of before.
+  RepairOutcome RepairHeld(const HeldFile& held, cli::FileTurns& turns) {
+    OpenedFile opened = held.Open();
+    if (opened.file == nullptr) {
+      turns.Opened(nullptr);
+      return RepairOpened(opened, held.path, &turns);
+    }
+    const std::int64_t size = opened.file->SizeWhenOpened();
+    const FileIdentity identity = opened.file->identity();
+    const cli::FileTurns::Finished before = turns.FinishedLike(size, identity.first);
+    auto kept = std::make_unique<HeadKeptFile>(*opened.file);
+    const cli::FileTurns::Known known{identity, kept->Key()};
+    const cli::FileTurns::Waited waited = turns.Opened(&known);
+    const cli::FileTurns::Finished after = turns.FinishedLike(size, identity.first);
+    if (waited.elsewhere || after.elsewhere != before.elsewhere) {
+      kept.reset();
+      opened.file->Close();
+      opened = held.Open();
+      return RepairOpened(opened, held.path, &turns);
+    }
+    if (waited.any || after.all != before.all) kept->Forget();
+    return RepairOpened(opened, held.path, &turns, kept.get());
+  }
+
   void Repair(const NamedFile& file) {
     if (!side_by_side_) {
       all_handled_ &= report_.Outcome(file.path, RepairOpened(file.Open(), file.path));
       return;
     }
     const auto held = std::make_shared<HeldFile>(Hold(file));
-    side_by_side_->AddFile(
-        [this, held](cli::FileTurns& turns) {
-          OpenedFile opened = held->Open();
-          if (opened.file == nullptr) {
-            turns.Opened(nullptr);
-            return RepairOpened(opened, held->path, &turns);
-          }
-          // Known by its identity, and by its content where another mount
-          // or a mirror gives it another. A head read before a file that may
-          // be this one finished is read again; if that file was on another
-          // device, the file is opened again, so no cache of that mount's
-          // keeps anything of before.
-          const std::int64_t size = opened.file->SizeWhenOpened();
-          const FileIdentity identity = opened.file->identity();
-          const cli::FileTurns::Finished before = turns.FinishedLike(size, identity.first);
-          auto kept = std::make_unique<HeadKeptFile>(*opened.file);
-          const cli::FileTurns::Known known{identity, kept->Key()};
-          const cli::FileTurns::Waited waited = turns.Opened(&known);
-          const cli::FileTurns::Finished after = turns.FinishedLike(size, identity.first);
-          if (waited.elsewhere || after.elsewhere != before.elsewhere) {
-            kept.reset();
-            opened.file->Close();
-            opened = held->Open();
-            return RepairOpened(opened, held->path, &turns);
-          }
-          if (waited.any || after.all != before.all) kept->Forget();
-          return RepairOpened(opened, held->path, &turns, kept.get());
-        },
-        // Only the name waits for the line: a finished file holds no
-        // descriptor however long an earlier one keeps its line waiting.
-        [this, path = held->path](const RepairOutcome& outcome) {
-          all_handled_ &= report_.Outcome(path, outcome);
-        });
+    side_by_side_->AddFile([this, held](cli::FileTurns& turns) { return RepairHeld(*held, turns); },
+                           // Only the name waits for the line: a finished file holds no
+                           // descriptor however long an earlier one keeps its line waiting.
+                           [this, path = held->path](const RepairOutcome& outcome) {
+                             all_handled_ &= report_.Outcome(path, outcome);
+                           });
   }
 
   const cli::Options& options_;

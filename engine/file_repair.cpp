@@ -96,18 +96,18 @@ RepairOutcome ScanOutcome(const FileWindow& window, ScanStep last_step) {
 namespace {
 
 // The record of the change the plan makes, read from the file before its
-// first label changes; an empty fingerprint when the blocks could not be
-// read, which `outcome` then tells.
-ChangeRecord RecordOfPlan(LabelFile& file, const FileWindow& window, const RepairOptions& options,
-                          RepairOutcome& outcome) {
-  ChangeRecord record;
+// first label changes; none when the blocks could not be read, which
+// `outcome` then tells.
+std::optional<ChangeRecord> RecordOfPlan(LabelFile& file, const FileWindow& window,
+                                         const RepairOptions& options, RepairOutcome& outcome) {
   const ContentBlocks content = ReadContentBlocks(file, window.HeldFromStart());
   if (content.error != 0 || content.ends_short) {
     outcome.status =
         content.ends_short ? RepairStatus::kEndsBeforeItsSize : RepairStatus::kReadFailed;
     outcome.error = content.error;
-    return record;
+    return std::nullopt;
   }
+  ChangeRecord record;
   record.size = file.SizeWhenOpened();
   record.labels = window.rewritten();
   record.fingerprint = FingerprintOf(content, record.size, record.labels);
@@ -139,13 +139,13 @@ RepairOutcome RepairOpenFile(LabelFile& file, const RepairOptions& options) {
   // anywhere leaves a file as its record says, or as before.
   std::optional<FileTime> recorded_time;
   if (options.write_ahead) {
-    const ChangeRecord record = RecordOfPlan(file, window, options, outcome);
-    if (record.fingerprint.empty()) return left_alone(outcome.status, outcome.error);
-    if (const int refused = options.write_ahead(record); refused != 0) {
+    const std::optional<ChangeRecord> record = RecordOfPlan(file, window, options, outcome);
+    if (!record) return left_alone(outcome.status, outcome.error);
+    if (const int refused = options.write_ahead(*record); refused != 0) {
       outcome.record = RecordStatus::kNotLogged;
       return left_alone(RepairStatus::kRecordRefused, refused);
     }
-    recorded_time = record.modified_after;
+    recorded_time = record->modified_after;
   }
   // Last to first: until the first label is written, a stop leaves every
   // label that is still "DVSD" within the reach of the scan from the start.

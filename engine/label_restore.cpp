@@ -91,18 +91,6 @@ RepairOutcome JudgeReach(LabelFile& file, const ChangeRecord& record) {
                        .record = RecordStatus::kBeyondTheScan};
 }
 
-}  // namespace
-
-bool TimeKeptAs(FileTime kept, FileTime set) {
-  if (kept == set) return true;
-  for (const std::int32_t step : {100, 1000, 1000000, 10000000}) {
-    if (kept == FileTime{set.seconds, set.nanoseconds / step * step}) return true;
-  }
-  return kept == FileTime{set.seconds, 0} || kept == FileTime{set.seconds / 2 * 2, 0};
-}
-
-namespace {
-
 // Whether the file open at the record's path is the one recorded, as its
 // repair left it, with places a repair can have written: kRepaired, with
 // the places still to put back in `to_restore`, or why not.
@@ -141,6 +129,14 @@ RepairOutcome JudgeRecord(PlatformFile& file, const ChangeRecord& record,
 }
 
 }  // namespace
+
+bool TimeKeptAs(FileTime kept, FileTime set) {
+  if (kept == set) return true;
+  for (const std::int32_t step : {100, 1000, 1000000, 10000000}) {
+    if (kept == FileTime{set.seconds, set.nanoseconds / step * step}) return true;
+  }
+  return kept == FileTime{set.seconds, 0} || kept == FileTime{set.seconds / 2 * 2, 0};
+}
 
 RepairOutcome RestoreLabels(const ChangeRecord& record, const RepairOptions& options, bool predict,
                             const FileIdentity* change_log) {
