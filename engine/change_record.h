@@ -41,8 +41,10 @@ enum class RecordStatus {
   kOtherIdentityThanLogged,  // an undo of a record without a fingerprint: another
                              // device or inode (another file, or its disk mounted again)
   kChangedSinceLogged,       // an undo: a label no longer reads as the repair wrote it
-  kBeyondTheScan             // an undo: the record names places that no repair of this
+  kBeyondTheScan,            // an undo: the record names places that no repair of this
                              // file can have written (the scan from its start reaches others)
+  kLinkAtRecordedPath        // an undo: the record's path is a symbolic link now; a record
+                             // names the file itself, and the undo follows no link there
 };
 
 }  // namespace vornak

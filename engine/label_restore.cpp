@@ -140,7 +140,10 @@ bool TimeKeptAs(FileTime kept, FileTime set) {
 
 RepairOutcome RestoreLabels(const ChangeRecord& record, const RepairOptions& options, bool predict,
                             const FileIdentity* change_log) {
-  const OpenedFile opened = OpenRegularFile(record.path.c_str());
+  const OpenedFile opened = OpenRecordedFile(record.path.c_str());
+  if (opened.failure == OpenFailure::kLink) {
+    return {.status = RepairStatus::kRecordRefused, .record = RecordStatus::kLinkAtRecordedPath};
+  }
   if (opened.file == nullptr) return FailedOpenOutcome(opened);
   PlatformFile& file = *opened.file;
   std::vector<std::int64_t> to_restore;

@@ -47,6 +47,11 @@ struct OpenedFile {
 // CLOSE_WRITE for watchers). Symbolic links are followed: the user named it.
 OpenedFile OpenRegularFile(const char* path);
 
+// The file at a change record's path, opened as OpenRegularFile does, but
+// refused (kLink) when that path is itself a symbolic link: the record
+// names the file the repair changed, never a link to it.
+OpenedFile OpenRecordedFile(const char* path);
+
 // The same for `relative` below `folder` (components joined by
 // kPathSeparator), reached through no symbolic link at the moment of the
 // open, however the tree changed since it was listed.
@@ -74,6 +79,10 @@ class PlatformFile final : public LabelFile {
 
   // Asked before Close: on Windows it reads the open file.
   FileIdentity identity() const;
+  // The full path of the file itself when its name was a symbolic link
+  // that the open followed; empty otherwise, or when the system cannot
+  // tell.
+  std::string PathThroughLink() const;
 
  private:
   std::unique_ptr<Handle> handle_;

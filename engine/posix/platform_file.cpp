@@ -11,6 +11,7 @@
 #endif
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -44,6 +45,7 @@ struct PlatformFile::Handle {
   bool writable = false;
   struct stat opened {};               // identity, size and times as opened
   std::unique_ptr<InodeHandle> inode;  // set where /proc is missing
+  bool through_link = false;           // its name was a symbolic link, followed
 };
 
 struct PlatformFolder::Handle {
@@ -129,12 +131,20 @@ Descriptor OpenByHandle(int mount_fd, InodeHandle& handle, int flags) {
 // only once that descriptor shows a regular file is the file itself opened,
 // through it.
 OpenedFile OpenChecked(int at, const char* name, bool follow_links) {
-  Descriptor path(::openat(at, name, O_PATH | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW)));
+  // The name itself first: a link is followed only when allowed, and then
+  // known as one, so a change record can name the file it leads to.
+  Descriptor path(::openat(at, name, O_PATH | O_CLOEXEC | O_NOFOLLOW));
   if (!path.valid()) return Failure(OpenFailure::kCannotOpen, errno);
   auto handle = std::make_unique<PlatformFile::Handle>();
   struct stat& info = handle->opened;
   if (::fstat(path.get(), &info) != 0) return Failure(OpenFailure::kCannotOpen, errno);
-  if (S_ISLNK(info.st_mode)) return Failure(OpenFailure::kLink, 0);
+  if (S_ISLNK(info.st_mode)) {
+    if (!follow_links) return Failure(OpenFailure::kLink, 0);
+    path = Descriptor(::openat(at, name, O_PATH | O_CLOEXEC));
+    if (!path.valid()) return Failure(OpenFailure::kCannotOpen, errno);
+    if (::fstat(path.get(), &info) != 0) return Failure(OpenFailure::kCannotOpen, errno);
+    handle->through_link = true;
+  }
   if (S_ISDIR(info.st_mode)) return Failure(OpenFailure::kNotRegular, EISDIR);
   if (!S_ISREG(info.st_mode)) return Failure(OpenFailure::kNotRegular, 0);
   if (info.st_blocks == 0 && OnKernelPseudoFileSystem(path.get()))
@@ -195,6 +205,8 @@ struct CloseDir {
 }  // namespace
 
 OpenedFile OpenRegularFile(const char* path) { return OpenChecked(AT_FDCWD, path, true); }
+
+OpenedFile OpenRecordedFile(const char* path) { return OpenChecked(AT_FDCWD, path, false); }
 
 OpenedFile OpenRegularFileIn(const PlatformFolder& folder, const std::string& name) {
   return OpenChecked(folder.handle().fd.get(), name.c_str(), false);
@@ -444,6 +456,16 @@ int PlatformFile::Close() { return handle_->fd.Close(); }
 PlatformFile::~PlatformFile() = default;
 
 FileIdentity PlatformFile::identity() const { return IdentityOf(handle_->opened); }
+
+std::string PlatformFile::PathThroughLink() const {
+  if (!handle_->through_link || !handle_->fd.valid()) return {};
+  const std::string proc = "/proc/self/fd/" + std::to_string(handle_->fd.get());
+  std::string target(PATH_MAX, '\0');
+  const ssize_t length = ::readlink(proc.c_str(), target.data(), target.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return {};
+  target.resize(static_cast<std::size_t>(length));
+  return target;
+}
 
 std::int64_t PlatformFile::SizeWhenOpened() const { return handle_->opened.st_size; }
 

@@ -122,6 +122,41 @@ OpenedFile OpenRegularFile(const char* path) {
   return AdoptFile(UniqueHandle(opened));
 }
 
+OpenedFile OpenRecordedFile(const char* path) {
+  // The name itself first, no link followed. A name surrogate (a symbolic
+  // link, a junction) is refused; another reparse point (a deduplicated or
+  // cloud file) is the file itself, opened as any named file is.
+  const HANDLE opened =
+      NamesNoFile(path)
+          ? INVALID_HANDLE_VALUE
+          : CreateFileW(Utf16(path).c_str(), FILE_READ_ATTRIBUTES,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+                        nullptr);
+  if (opened != INVALID_HANDLE_VALUE) {
+    const UniqueHandle itself(opened);
+    struct {
+      ULONG attributes;
+      ULONG reparse_tag;
+    } tag{};
+    IO_STATUS_BLOCK status_block{};
+    constexpr auto kAttributeTagInformation = static_cast<FILE_INFORMATION_CLASS>(35);
+    if (NtQueryInformationFile(itself.get(), &status_block, &tag, sizeof tag,
+                               kAttributeTagInformation) >= 0 &&
+        (tag.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+        IsReparseTagNameSurrogate(tag.reparse_tag)) {
+      OpenedFile result;
+      result.failure = OpenFailure::kLink;
+      return result;
+    }
+  }
+  return OpenRegularFile(path);
+}
+
+// Windows names the file itself in every record: a named link is recorded
+// as named, and its undo refused as a link.
+std::string PlatformFile::PathThroughLink() const { return {}; }
+
 OpenedFile OpenRegularFileIn(const PlatformFolder& folder, const std::string& name) {
   OpenedFile result;
   int error = 0;

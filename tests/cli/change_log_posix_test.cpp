@@ -267,9 +267,6 @@ TEST_F(ChangeLogPosixTest, TheLogReachedUnderAnotherNameIsLeftAlone) {
   EXPECT_EQ(ReadBytes(log_), log);
 }
 
-// A record of 1.0.0.1 has no fingerprint: it is undone as its file's
-// device and inode say, and the line says so; a copy under another inode
-// is not taken for it.
 // A record of version 1 that names its own log, with the log's device,
 // inode and size and one place: the "dvsd" in the log's own folder name,
 // within the scan's reach, while the record's "DVSD" texts lie beyond it
@@ -302,6 +299,37 @@ TEST_F(ChangeLogPosixTest, AnUndoNeverRewritesItsOwnLog) {
   EXPECT_EQ(ReadBytes(log), line);
 }
 
+// A record names the file a repair changed, never a link: a repair named
+// through a link records the file it led to, and an undo meets a link at a
+// record's path (one put there since, to steer it at another file) as not
+// the file logged, and follows it nowhere.
+TEST_F(ChangeLogPosixTest, AnUndoFollowsNoLinkAtARecordsPath) {
+  const std::string link = logs_.File("link.avi"), original = ReadBytes(two_);
+  ASSERT_EQ(::symlink(two_.c_str(), link.c_str()), 0);
+  ASSERT_EQ(Repair({"--log", log_, link}).exit_status, 0);
+  EXPECT_NE(ReadBytes(log_).find("\"path\":\"" + two_ + "\""), std::string::npos)
+      << ReadBytes(log_);
+  const ProgramResult undo = Repair({"--undo", log_});
+  EXPECT_EQ(undo.exit_status, 0) << undo.err;
+  EXPECT_EQ(ReadBytes(two_), original);
+
+  // Repaired again, then moved away, and a link to it put in its place.
+  const std::string second = logs_.File("second.jsonl");
+  ASSERT_EQ(Repair({"--log", second, two_}).exit_status, 0);
+  const std::string moved = logs_.File("moved.avi"), repaired = ReadBytes(two_);
+  ASSERT_EQ(::rename(two_.c_str(), moved.c_str()), 0);
+  ASSERT_EQ(::symlink(moved.c_str(), two_.c_str()), 0);
+  const ProgramResult refused = Repair({"--undo", second});
+  EXPECT_EQ(refused.exit_status, 1);
+  EXPECT_EQ(refused.err, "vornak-repair: " + two_ +
+                             ": a symbolic link now, where the repair changed a file itself; not "
+                             "followed, left alone\n");
+  EXPECT_EQ(ReadBytes(moved), repaired);
+}
+
+// A record of 1.0.0.1 has no fingerprint: it is undone as its file's
+// device and inode say, and the line says so; a copy under another inode
+// is not taken for it.
 TEST_F(ChangeLogPosixTest, ALogOfVersion1IsUndoneByIdentity) {
   const std::string one = ReadBytes(one_);
   ASSERT_EQ(Repair({one_}).exit_status, 0);

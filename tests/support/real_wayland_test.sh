@@ -15,5 +15,7 @@ source "$support/waiting.sh"
 source "$support/wayland_desktop.sh"
 source "$support/wl_windows.sh"
 source "$support/batch_frames.sh"
-trap 'kill ${app:-} ${RECORDER:-} 2>/dev/null || true; wl_desktop_stop; rm -rf "$WORK"' EXIT
+trap 'kill ${WATCHDOG:-} ${app:-} ${RECORDER:-} 2>/dev/null || true; wl_desktop_stop; rm -rf "$WORK"' EXIT
 wl_desktop_start "${WL_SCALE:-1}" "${WL_CONFIG:-}"
+# CTest gives a window test 300 s.
+fail_if_running_after 270 "$WL_RUN" "$WORK"

@@ -11,5 +11,7 @@ source "$support/x_desktop.sh"
 source "$support/x_windows.sh"
 source "$support/main_dialog.sh"
 source "$support/batch_frames.sh"
-trap 'kill ${app:-} ${helper_app:-} ${RECORDER:-} 2>/dev/null || true; x_desktop_stop; rm -rf "$WORK"' EXIT
+trap 'kill ${WATCHDOG:-} ${app:-} ${helper_app:-} ${RECORDER:-} 2>/dev/null || true; x_desktop_stop; rm -rf "$WORK"' EXIT
 x_desktop_start
+# CTest gives a window test 300 s.
+fail_if_running_after 270 "$WORK"

@@ -55,8 +55,6 @@ wl_desktop_start() {
 
 wl_desktop_stop() {
   # shellcheck disable=SC2086
-  kill ${WL_DESKTOP_PIDS:-} 2>/dev/null || true
-  # shellcheck disable=SC2086
-  wait ${WL_DESKTOP_PIDS:-} 2>/dev/null || true
+  end_and_wait ${WL_DESKTOP_PIDS:-}
   rm -rf "${WL_RUN:-}" "${WL_CLIENT_RUN:-}"
 }

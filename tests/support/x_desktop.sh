@@ -30,7 +30,5 @@ x_window_manager_start() {
 x_desktop_stop() {
   # Waited for, so the next test's Xvfb never meets this one still leaving.
   # shellcheck disable=SC2086
-  kill ${X_DESKTOP_PIDS:-} 2>/dev/null || true
-  # shellcheck disable=SC2086
-  wait ${X_DESKTOP_PIDS:-} 2>/dev/null || true
+  end_and_wait ${X_DESKTOP_PIDS:-}
 }
