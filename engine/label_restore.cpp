@@ -135,7 +135,12 @@ bool TimeKeptAs(FileTime kept, FileTime set) {
   for (const std::int32_t step : {100, 1000, 1000000, 10000000}) {
     if (kept == FileTime{set.seconds, set.nanoseconds / step * step}) return true;
   }
-  return kept == FileTime{set.seconds, 0} || kept == FileTime{set.seconds / 2 * 2, 0};
+  // FAT keeps two seconds: Linux cuts a time down to them, Windows rounds
+  // it up.
+  const std::int64_t fat_down = set.seconds / 2 * 2;
+  const bool on_fat_step = set.seconds == fat_down && set.nanoseconds == 0;
+  return kept == FileTime{set.seconds, 0} || kept == FileTime{fat_down, 0} ||
+         (!on_fat_step && kept == FileTime{fat_down + 2, 0});
 }
 
 RepairOutcome RestoreLabels(const ChangeRecord& record, const RepairOptions& options, bool predict,

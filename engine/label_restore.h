@@ -27,7 +27,8 @@ RepairOutcome RestoreLabels(const ChangeRecord& record, const RepairOptions& opt
 
 // True when `kept` is `set` as a file system keeps it: to the nanosecond,
 // or cut to the 100 ns, microsecond, millisecond, 10 ms, second or two
-// seconds that NTFS, SMB, NFS, FAT and the like keep.
+// seconds that NTFS, SMB, NFS, FAT and the like keep (FAT under Windows
+// rounds up to its two seconds).
 bool TimeKeptAs(FileTime kept, FileTime set);
 
 }  // namespace vornak

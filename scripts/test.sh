@@ -26,7 +26,7 @@ for preset in default sanitize windows windows-legacy; do
   echo "== $preset build"
   cmake --preset "$preset" -DVORNAK_BUILD_TESTS=ON >/dev/null
   cmake --build --preset "$preset"
-  ctest --preset "$preset" --parallel 2
+  ctest --preset "$preset" --parallel 2 --output-on-failure
 done
 echo "== windows-x86 build"
 cmake --preset windows-x86 >/dev/null
@@ -49,5 +49,5 @@ fi
 cmake --preset windows-x86-test >/dev/null
 cmake --build --preset windows-x86-test
 # Its window tests drive the programs as shipped (build/windows-x86).
-ctest --preset windows-x86-test --parallel 2
+ctest --preset windows-x86-test --parallel 2 --output-on-failure
 no_wine_left

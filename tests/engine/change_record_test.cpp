@@ -166,7 +166,9 @@ TEST(TimeKeptAs, TakesTheTimeAsAFileSystemCutsIt) {
       {{1767225600, 123000000}, true},
       {{1767225600, 120000000}, true},
       {{1767225600, 0}, true},
-      {{1767225601, 0}, false},  // rounded up: not what was set
+      {{1767225601, 0}, false},  // rounded up to a second: no file system does
+      {{1767225602, 0}, true},   // FAT under Windows: up to its two seconds
+      {{1767225604, 0}, false},
       {{1767225600, 123456790}, false},
       {{1767225599, 123456789}, false},
   };
@@ -175,6 +177,8 @@ TEST(TimeKeptAs, TakesTheTimeAsAFileSystemCutsIt) {
     EXPECT_EQ(TimeKeptAs(kept, set), taken);
   }
   EXPECT_TRUE(TimeKeptAs({1767225600, 0}, {1767225601, 500000000})) << "FAT's two seconds";
+  EXPECT_TRUE(TimeKeptAs({1767225602, 0}, {1767225601, 500000000})) << "FAT's, up";
+  EXPECT_TRUE(TimeKeptAs({1767225600, 0}, {1767225600, 0})) << "on FAT's step already";
 }
 
 }  // namespace

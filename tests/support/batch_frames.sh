@@ -105,11 +105,14 @@ record_batch() {
   judge_recorded_batch "$frames" "$WIDTH" "$HEIGHT"
 }
 
-# Every frame of recording $2 into folder $1/recorded, as PNG pictures; $3
-# is the recorder's log, shown if the recording cannot be read.
+# Every frame of recording $2 into folder $1/recorded, as PNG pictures, each
+# once; $3 is the recorder's log, shown if the recording cannot be read. A
+# recorder that stamps frames only when the screen changes, at times that
+# may even step back, leaves gaps that ffmpeg's usual constant rate would
+# fill with thousands of copies.
 read_recording() {
   mkdir -p "$1/recorded"
-  ffmpeg -loglevel error -i "$2" "$1/recorded/%05d.png" </dev/null ||
+  ffmpeg -loglevel error -i "$2" -fps_mode passthrough "$1/recorded/%05d.png" </dev/null ||
     fail "the batch's recording could not be read: $(cat "$3")"
 }
 

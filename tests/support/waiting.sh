@@ -52,10 +52,15 @@ fail_if_running_after() {
   shift
   trap 'exit 1' TERM
   (
-    trap - ERR EXIT TERM
-    # Its own output elsewhere: a sleep left by a watchdog ended early
-    # would keep CTest waiting on the test's output.
-    sleep "$bound" </dev/null >/dev/null 2>&1
+    trap - ERR EXIT
+    # Ended early (the test is over), it ends its sleep too, which would
+    # otherwise linger with the test's output open and keep CTest waiting.
+    local sleeper
+    trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
+    sleep "$bound" </dev/null >/dev/null 2>&1 &
+    sleeper=$!
+    wait "$sleeper"
+    trap - TERM
     echo "FAIL: the test still runs after $bound s; its processes:"
     descendants_of "$test_pid" "$BASHPID"
     find "$@" -maxdepth 2 -type f \( -name log -o -name '*.log' \) 2>/dev/null |
