@@ -32,6 +32,9 @@ class LogFile {
   // with `start` (a capture named by mistake) is refused unchanged. Empty,
   // or why not.
   std::string Open(const std::string& path, std::string_view start);
+  // What Open would answer, with nothing made, opened for writing or
+  // written: for a dry run. Empty, or why not.
+  static std::string Rehearse(const std::string& path, std::string_view start);
   // One record, written whole by one write; a last line torn by a run that
   // died is ended first, so it spoils only itself. 0, or the errno.
   int Append(std::string_view line);

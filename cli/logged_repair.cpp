@@ -31,7 +31,10 @@ std::string LoggedRepair::Open(const Options& options) {
   // A capture named as the log holds no record: it is refused before
   // anything is appended to it. The log named among the files holds
   // records, so labels: it is left alone when they are about to be written.
-  if (const std::string refused = log_.Open(options.log, LogStart()); !refused.empty()) {
+  // A dry run meets the same refusals, and makes and writes nothing.
+  if (const std::string refused = options.check ? LogFile::Rehearse(options.log, LogStart())
+                                                : log_.Open(options.log, LogStart());
+      !refused.empty()) {
     return "cannot open the change log: " + refused;
   }
   return "";

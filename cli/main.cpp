@@ -58,7 +58,7 @@ class Run {
   // The log opened and checked against the run's files before any is
   // touched; false when the run may not log, and so may not run.
   bool OpenLog() {
-    if (!logging_) return true;
+    if (options_.log.empty()) return true;
     const std::string refused = log_.Open(options_);
     if (!refused.empty()) report_.Failure(options_.log, refused);
     return refused.empty();

@@ -118,6 +118,32 @@ std::string LogFile::Open(const std::string& path, std::string_view start) {
   return std::strerror(EEXIST);
 }
 
+std::string LogFile::Rehearse(const std::string& path, std::string_view start) {
+  const Descriptor look(::open(path.c_str(), O_PATH | O_CLOEXEC));
+  if (!look.valid() && errno == ENOENT) {
+    // The real run would make it: its folder must let it.
+    const std::string parent = ParentPath(path);
+    const char* folder = !parent.empty() ? parent.c_str() : path.starts_with('/') ? "/" : ".";
+    if (::faccessat(AT_FDCWD, folder, W_OK | X_OK, AT_EACCESS) != 0) return std::strerror(errno);
+    return "";
+  }
+  if (!look.valid()) return std::strerror(errno);
+  struct stat info {};
+  if (::fstat(look.get(), &info) != 0) return std::strerror(errno);
+  if (!S_ISREG(info.st_mode)) return KindOf(info.st_mode) + ", not a regular file";
+  // Asked, not opened for writing: a dry run leaves no trace for watchers.
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return std::strerror(errno);
+  const Descriptor fd = Reopen(look, path, O_RDONLY, info);
+  if (fd.valid() && info.st_size > 0) {
+    std::string head(start.size(), '\0');
+    const ssize_t got = ::pread(fd.get(), head.data(), head.size(), 0);
+    if (got > 0 && !BeginsAsLog(head.substr(0, static_cast<std::size_t>(got)), start)) {
+      return "it holds something else than a Vornak change log";
+    }
+  }
+  return "";
+}
+
 int LogFile::Append(std::string_view record) {
   // A last line torn meanwhile (this run's, or another's that a full disk
   // or a size limit cut) is ended first, in the same write, so it spoils

@@ -66,6 +66,33 @@ std::string LogFile::Open(const std::string& path, std::string_view start) {
   return "";
 }
 
+std::string LogFile::Rehearse(const std::string& path, std::string_view start) {
+  if (NamesNoFile(path)) return "a device's name, not a regular file";
+  const DWORD attributes = GetFileAttributesW(Utf16(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND) return ReasonOf(error);
+    return "";  // the real run makes it in a folder that is there
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return "a folder, not a regular file";
+  // The real run's own open, of an existing file only: opening for
+  // appending changes nothing on Windows.
+  const HANDLE file = CreateFileW(
+      Utf16(path).c_str(), FILE_APPEND_DATA | FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return ReasonOf(GetLastError());
+  const UniqueHandle held(file);
+  if (GetFileType(file) != FILE_TYPE_DISK) return "not a regular file";
+  std::string head(start.size(), '\0');
+  OVERLAPPED at{};
+  DWORD got = 0;
+  if (ReadFile(file, head.data(), static_cast<DWORD>(head.size()), &got, &at) && got > 0 &&
+      !BeginsAsLog(head.substr(0, got), start)) {
+    return "it holds something else than a Vornak change log";
+  }
+  return "";
+}
+
 int LogFile::Append(std::string_view record) {
   // A last line torn meanwhile (this run's, or another's that a full disk
   // or a quota cut) is ended first, in the same write, so it spoils only

@@ -1,8 +1,11 @@
 // The dry run on POSIX systems: the failures and refusals a repair would
 // meet, foreseen, and its own words for what it found.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -94,6 +97,18 @@ TEST_F(CheckTest, ADryRunSpeaksOfWhatItFoundNotOfWhatItWrote) {
   const ProgramResult repair = RepairWithFault(fault, {chain});
   EXPECT_EQ(repair.err, "vornak-repair: " + chain +
                             ": read error: Input/output error after 4 DVSD->dvsd written\n");
+}
+
+// A FIFO named as the log is refused by the dry run as by the real run,
+// without an open that would wait for a writer.
+TEST_F(CheckTest, RefusesAFifoAsTheLogWithoutOpeningIt) {
+  const std::string fifo = (dir_.path() / "log.fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+  const ProgramResult check = Repair({"--check", "--log", fifo, two_});
+  EXPECT_EQ(check.exit_status, 1);
+  EXPECT_EQ(check.err, "vornak-repair: " + fifo +
+                           ": cannot open the change log: a FIFO, not a regular file\n");
+  EXPECT_EQ(Repair({"--log", fifo, two_}).err, check.err);
 }
 
 }  // namespace
