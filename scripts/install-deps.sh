@@ -13,7 +13,7 @@ test_packages=(
   googletest libgtest-dev libbenchmark-dev qt6-base-private-dev
   dpkg-dev file lintian appstream desktop-file-utils man-db
   xvfb xdotool x11-utils imagemagick xauth time openbox qt6-gtk-platformtheme
-  ffmpeg strace bindfs clang-format
+  ffmpeg strace bindfs clang-format bash-completion
   sway grim wtype wf-recorder qt6-wayland jq libfuse3-dev fuse3
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix wine64 wixl
   mmdebstrap arch-test

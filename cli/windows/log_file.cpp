@@ -105,7 +105,8 @@ int LogFile::Append(std::string_view record) {
     at.OffsetHigh = static_cast<DWORD>((size.QuadPart - 1) >> 32);
     char last = '\n';
     DWORD got = 0;
-    if (ReadFile(handle_->file.get(), &last, 1, &got, &at) && got == 1 && last != '\n') line = "\n";
+    if (ReadFile(handle_->file.get(), &last, 1, &got, &at) && got == 1 && last != '\n')
+      line.push_back('\n');
   }
   line += record;
   DWORD written = 0;
