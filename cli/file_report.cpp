@@ -48,6 +48,23 @@ std::string RecordReason(RecordStatus record, const std::string& error) {
   return "left alone for its record";
 }
 
+// The end of a -v line for a file with no label to rewrite, telling the
+// cases a script or a user must not take for one another.
+std::string WhyNothingFound(const NothingFound& found) {
+  switch (found.kind) {
+    case NothingFound::Kind::kLowerCaseAlready:
+      return ": its labels read " + std::string(kReplacementLabel) + " already";
+    case NothingFound::Kind::kNotAnAvi:
+      return ": not an AVI file";
+    case NothingFound::Kind::kBeyondTheScan:
+      return ": a " + std::string(kLabelPattern) + " at byte " + std::to_string(found.offset) +
+             " of its AVI headers lies beyond the scan's reach; left as it is";
+    case NothingFound::Kind::kUnknown:
+      break;
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string FileReport::Reason(const RepairOutcome& outcome) const {
@@ -137,7 +154,7 @@ bool FileReport::Outcome(const std::string& path, const RepairOutcome& outcome,
                  ": it reads as before the repair");
     } else if (verbose_) {
       out_.Write("No " + std::string(kLabelPattern) + " label within reach in " +
-                 DisplayPath(path, utf8_));
+                 DisplayPath(path, utf8_) + WhyNothingFound(outcome.nothing_found));
     }
   } else {
     Failure(path, Reason(outcome));

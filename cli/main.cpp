@@ -52,8 +52,11 @@ class Run {
         out_(out),
         report_(report),
         // No progress ticks: standard output carries whole report lines only.
-        repair_{.sync = options.sync, .preserve_time = options.preserve_time},
-        logging_(!options.log.empty() && !options.check) {}
+        repair_{.sync = options.sync,
+                .preserve_time = options.preserve_time,
+                .explain_nothing_found = options.verbose},
+        logging_(!options.log.empty() && !options.check),
+        dry_run_(options.verbose) {}
 
   // The log opened and checked against the run's files before any is
   // touched; false when the run may not log, and so may not run.

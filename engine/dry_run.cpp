@@ -13,12 +13,20 @@ RepairOutcome DryRun::Check(const OpenedFile& opened) {
   FileWindow window(*opened.file, FileWindow::Mode::kPredict,
                     earlier != rewritten_.end() ? earlier->second : std::vector<std::int64_t>{});
   const ScanStep step = ScanWholeReach(window, nullptr);
+  RepairOutcome outcome = ScanOutcome(window, step);
+  // A file seen again after the run rewrote its labels would read them in
+  // lower case by then.
+  if (outcome.status == RepairStatus::kNothingFound && explain_) {
+    outcome.nothing_found = earlier != rewritten_.end()
+                                ? NothingFound{.kind = NothingFound::Kind::kLowerCaseAlready}
+                                : ExplainNothingFound(*opened.file);
+  }
   opened.file->Close();
   if (!window.rewritten().empty()) {
     std::vector<std::int64_t>& rewritten = rewritten_[identity];
     rewritten.insert(rewritten.end(), window.rewritten().begin(), window.rewritten().end());
   }
-  return ScanOutcome(window, step);
+  return outcome;
 }
 
 }  // namespace vornak

@@ -17,12 +17,16 @@ namespace vornak {
 
 class DryRun {
  public:
+  // With `explain`, a file with no label says why (see nothing_found.h).
+  explicit DryRun(bool explain = false) : explain_(explain) {}
+
   // kRepaired here means "would be repaired", with the count a repair
   // would report; failures are those a repair would meet on opening the
   // file (or not) as the caller did.
   RepairOutcome Check(const OpenedFile& opened);
 
  private:
+  bool explain_;
   // Keyed by the file's identity (device and inode, or volume and index).
   std::map<std::pair<std::uint64_t, std::uint64_t>, std::vector<std::int64_t>> rewritten_;
 };

@@ -131,7 +131,12 @@ RepairOutcome RepairOpenFile(LabelFile& file, const RepairOptions& options) {
     outcome.error = error;
     return outcome;
   };
-  if (labels.empty()) return left_alone(outcome.status, outcome.error);
+  if (labels.empty()) {
+    if (outcome.status == RepairStatus::kNothingFound && options.explain_nothing_found) {
+      outcome.nothing_found = ExplainNothingFound(file);
+    }
+    return left_alone(outcome.status, outcome.error);
+  }
   if (const int refused = file.OpenForWriting(); refused != 0) {
     return left_alone(WriteRefusedStatus(refused), refused);
   }

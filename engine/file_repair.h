@@ -8,6 +8,7 @@
 
 #include "engine/change_record.h"
 #include "engine/label_file.h"
+#include "engine/nothing_found.h"
 
 namespace vornak {
 
@@ -42,12 +43,15 @@ struct RepairOutcome {
   int time_error = 0;
   // Why the change record left the file alone, with kRecordRefused.
   RecordStatus record = RecordStatus::kNone;
+  // With kNothingFound, why, where RepairOptions or the dry run asked.
+  NothingFound nothing_found{};
 };
 
 struct RepairOptions {
-  std::FILE* progress = nullptr;  // one '.' per rewritten label, if given
-  bool sync = false;              // flush the file to storage before reporting
-  bool preserve_time = false;     // keep the file's modification time
+  std::FILE* progress = nullptr;       // one '.' per rewritten label, if given
+  bool sync = false;                   // flush the file to storage before reporting
+  bool preserve_time = false;          // keep the file's modification time
+  bool explain_nothing_found = false;  // tell why no label was found (see nothing_found.h)
   // If given, the record of the change (all but its path and identity,
   // which only the caller knows) is handed here before the first label is
   // written; an errno back leaves the file untouched (kRecordRefused,

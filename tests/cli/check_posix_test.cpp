@@ -71,12 +71,14 @@ TEST_F(CheckTest, OfAFileNamedTwiceForeseesTheSecondVisit) {
   check_args.insert(check_args.begin(), "--check");
 
   const ProgramResult check = Repair(check_args);
-  const std::string nothing = "No DVSD label within reach in ";
-  EXPECT_EQ(check.out, "Would update 2 DVSD->dvsd in " + two_ + "\n" + nothing + two_ + "\n" +
-                           nothing + hard + "\n" + nothing + soft + "\n");
+  // Met again, the file reads as the first visit left it.
+  const auto nothing = [](const std::string& path) {
+    return "No DVSD label within reach in " + path + ": its labels read dvsd already\n";
+  };
+  EXPECT_EQ(check.out, "Would update 2 DVSD->dvsd in " + two_ + "\n" + nothing(two_) +
+                           nothing(hard) + nothing(soft));
   const ProgramResult repair = Repair(args);
-  EXPECT_EQ(repair.out, Updated(2, two_) + nothing + two_ + "\n" + nothing + hard + "\n" + nothing +
-                            soft + "\n");
+  EXPECT_EQ(repair.out, Updated(2, two_) + nothing(two_) + nothing(hard) + nothing(soft));
 }
 
 TEST_F(CheckTest, ADryRunSpeaksOfWhatItFoundNotOfWhatItWrote) {

@@ -198,7 +198,7 @@ TEST_F(FileAccessTest, WithoutProcFilesAreReopenedByTheirHandle) {
   const std::string before = ReadBytes(two_);
   const ProgramResult check = RepairWithoutProc(false, {"--check", "-v", two_, none_});
   EXPECT_EQ(check.out, "Would update 2 DVSD->dvsd in " + two_ + "\nNo DVSD label within reach in " +
-                           none_ + "\n");
+                           none_ + ": its labels read dvsd already\n");
   EXPECT_EQ(ReadBytes(two_), before);
   const ProgramResult repair = RepairWithoutProc(false, {two_, one_});
   EXPECT_EQ(repair.exit_status, 0) << repair.err;

@@ -58,8 +58,9 @@ TEST_F(OptionsTest, ShortOptionsCombineAndLongOnesAbbreviate) {
   const std::string before = ReadBytes(two_);
   const ProgramResult run = Repair({"-nv", none_, "--chec", two_});
   EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.out, "No DVSD label within reach in " + none_ + "\nWould update 2 DVSD->dvsd in " +
-                         two_ + "\n");
+  EXPECT_EQ(run.out, "No DVSD label within reach in " + none_ +
+                         ": its labels read dvsd already\nWould update 2 DVSD->dvsd in " + two_ +
+                         "\n");
   EXPECT_EQ(ReadBytes(two_), before);
 }
 

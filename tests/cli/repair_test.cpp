@@ -25,7 +25,8 @@ TEST_F(RepairTest, RepairsInTheOrderGivenAndPrintsOneLinePerChangedFile) {
   const ProgramResult again = Repair({"--verbose", one_, two_});
   EXPECT_EQ(again.exit_status, 0);
   EXPECT_EQ(again.out, "No DVSD label within reach in " + one_ +
-                           "\nNo DVSD label within reach in " + two_ + "\n");
+                           ": its labels read dvsd already\nNo DVSD label within reach in " + two_ +
+                           ": its labels read dvsd already\n");
 }
 
 TEST_F(RepairTest, EachFailureIsNamedOnStandardErrorAndTheRunGoesOn) {
