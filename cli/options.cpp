@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,10 @@ const char kUsage[] =
     "                         read as the repair left them, and the date before the\n"
     "                         repair if the file still has the repair's; with -p a\n"
     "                         file changed since keeps its date\n"
+    "      --path-map=OLD=NEW  with --undo: find a file recorded below OLD below\n"
+    "                         NEW, to undo a copied or moved tree (whole folder\n"
+    "                         names; the first map that fits decides; each file\n"
+    "                         is still known by its content)\n"
     "  -v, --verbose        also report files with nothing to change and folders\n"
     "                         with no AVI file\n"
     "  -h, --help           show this help and exit\n"
@@ -91,7 +96,7 @@ void PrintUsageError(std::string_view word, int option, const struct option* opt
   }
 }
 
-enum LongOnly { kVersionOption = 256, kSyncOption, kLogOption, kUndoOption };
+enum LongOnly { kVersionOption = 256, kSyncOption, kLogOption, kUndoOption, kPathMapOption };
 
 const option kLongOptions[] = {
     {"check", no_argument, nullptr, 'n'},
@@ -101,6 +106,7 @@ const option kLongOptions[] = {
     {"jobs", required_argument, nullptr, 'j'},
     {"log", required_argument, nullptr, kLogOption},
     {"undo", required_argument, nullptr, kUndoOption},
+    {"path-map", required_argument, nullptr, kPathMapOption},
     {"verbose", no_argument, nullptr, 'v'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersionOption},
@@ -159,6 +165,14 @@ bool TakeOption(int option, const char* argument, Options& options) {
       }
       (option == kLogOption ? options.log : options.undo) = argument;
       return true;
+    case kPathMapOption:
+      if (const std::optional<PathMap> map = ReadPathMap(argument)) {
+        options.path_maps.push_back(*map);
+        return true;
+      }
+      std::fprintf(stderr, "vornak-repair: option '--path-map' needs OLD=NEW, two paths: '%s'\n",
+                   argument);
+      return false;
     default:
       return false;
   }
@@ -193,6 +207,7 @@ const char* MistakeInCombination(const Options& options) {
     if (!options.files.empty() || options.recursive) return "--undo takes no FILE and no -r";
     return nullptr;
   }
+  if (!options.path_maps.empty()) return "--path-map goes with --undo only";
   return options.files.empty() ? "no files given" : nullptr;
 }
 

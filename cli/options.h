@@ -4,19 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "cli/path_map.h"
 #include "cli/wildcards.h"
 
 namespace vornak::cli {
 
 struct Options {
-  bool check = false;          // dry run: change nothing, say what would change
-  bool verbose = false;        // also say when a file holds no label within reach
-  bool recursive = false;      // a folder stands for the AVI files below it
-  bool preserve_time = false;  // keep each file's modification time
-  bool sync = false;           // flush each changed file to storage before reporting it
-  std::string log;             // --log: append a record of each change to this file
-  std::string undo;            // --undo: put back what the changes recorded here replaced
-  int jobs = 0;                // -j: files repaired at a time; 0 for the program's choice
+  bool check = false;              // dry run: change nothing, say what would change
+  bool verbose = false;            // also say when a file holds no label within reach
+  bool recursive = false;          // a folder stands for the AVI files below it
+  bool preserve_time = false;      // keep each file's modification time
+  bool sync = false;               // flush each changed file to storage before reporting it
+  std::string log;                 // --log: append a record of each change to this file
+  std::string undo;                // --undo: put back what the changes recorded here replaced
+  std::vector<PathMap> path_maps;  // --path-map: where the undo finds the recorded files now
+  int jobs = 0;                    // -j: files repaired at a time; 0 for the program's choice
   bool help = false;
   bool version = false;
   std::vector<Argument> files;

@@ -1,9 +1,11 @@
 #include "cli/undo.h"
 
 #include <string>
+#include <vector>
 
 #include "cli/change_log.h"
 #include "cli/log_file.h"
+#include "cli/path_map.h"
 #include "engine/label_restore.h"
 #include "engine/platform_file.h"
 
@@ -20,7 +22,7 @@ bool UndoLoggedChanges(const Options& options, FileReport& report,
   // The whole log is read before anything is touched, and a log of which
   // no line is a record changes nothing on a guess; a torn or damaged line
   // is named and spoils only itself.
-  const ParsedLog log = ParseLog(text);
+  ParsedLog log = ParseLog(text);
   if (!log.refusal.empty()) {
     report.Failure(options.undo, log.refusal);
     return false;
@@ -34,8 +36,12 @@ bool UndoLoggedChanges(const Options& options, FileReport& report,
   const bool log_is_a_file = options.undo != "-" && IdentityOfPath(options.undo, log_identity);
   bool all_handled = log.problems.empty();
   // Newest first, so a file changed twice goes back through its states.
+  // A map's new side named relative to here stands for the folder it names.
+  std::vector<PathMap> maps = options.path_maps;
+  for (PathMap& map : maps) map.new_prefix = AbsolutePath(map.new_prefix);
   for (auto record = log.records.rbegin(); record != log.records.rend(); ++record) {
     if (stopped()) break;
+    if (!maps.empty()) record->path = MappedPath(record->path, maps);
     const RepairOutcome outcome =
         RestoreLabels(*record, restore, options.check, log_is_a_file ? &log_identity : nullptr);
     all_handled &= report.Outcome(

@@ -98,6 +98,47 @@ TEST_F(ChangeLogTest, ARepairAndItsUndoGiveBackEveryByteAndDate) {
 
 // A file edited since the repair keeps its newer date through the undo, so
 // backups still see the edit: -p keeps it as it is.
+// A logged tree copied elsewhere, as an archive keeps a second copy: the
+// undo through --path-map puts the copy back and leaves the first tree as
+// repaired; mapped onto files of the same names and sizes but other
+// content, it restores nothing.
+TEST_F(ChangeLogTest, ACopiedTreeIsUndoneThroughAPathMap) {
+  ASSERT_EQ(RepairLogged().exit_status, 0);
+  std::vector<std::string> repaired;
+  for (const std::string& path : captures_) repaired.push_back(ReadBytes(path));
+  TempDir copies;
+  const std::string tree = dir_.path().string();
+  const auto copy_of = [&](const std::string& path, const std::string& copy) {
+    return copy + path.substr(tree.size());
+  };
+  const std::string copy = (copies.path() / "copy").string();
+  fs::copy(dir_.path(), copies.path() / "copy", fs::copy_options::recursive);
+
+  const ProgramResult undo = Repair({"--undo", log_, "--path-map=" + tree + "=" + copy});
+  EXPECT_EQ(undo.exit_status, 0) << undo.err;
+  for (std::size_t i = 0; i < captures_.size(); ++i) {
+    EXPECT_EQ(ReadBytes(copy_of(captures_[i], copy)), before_[i]) << captures_[i];
+    EXPECT_EQ(ReadBytes(captures_[i]), repaired[i]) << captures_[i];
+  }
+
+  const std::string other = (copies.path() / "other").string();
+  fs::copy(dir_.path(), copies.path() / "other", fs::copy_options::recursive);
+  std::vector<std::string> others;
+  for (const std::string& path : captures_) {
+    std::string bytes = ReadBytes(path);
+    bytes[400] = 'x';
+    WriteBytes(copy_of(path, other), bytes);
+    others.push_back(bytes);
+  }
+  const ProgramResult refused = Repair({"--undo", log_, "--path-map=" + tree + "=" + other});
+  EXPECT_EQ(refused.exit_status, 1);
+  EXPECT_NE(refused.err.find("its content is not the logged file's"), std::string::npos)
+      << refused.err;
+  for (std::size_t i = 0; i < captures_.size(); ++i) {
+    EXPECT_EQ(ReadBytes(copy_of(captures_[i], other)), others[i]) << captures_[i];
+  }
+}
+
 TEST_F(ChangeLogTest, AFileTouchedSinceTheRepairKeepsItsNewerDate) {
   ASSERT_EQ(RepairLogged().exit_status, 0);
   const fs::file_time_type later = fs::last_write_time(one_) + std::chrono::hours(1);
