@@ -111,8 +111,16 @@ TEST_F(ChangeLogTest, ACopiedTreeIsUndoneThroughAPathMap) {
   const auto copy_of = [&](const std::string& path, const std::string& copy) {
     return copy + path.substr(tree.size());
   };
+  // Copied capture by capture: std::filesystem reads the names beyond
+  // Latin in the ANSI code page on Windows.
+  const auto copy_tree = [&](const std::string& copy) {
+    for (const std::string& path : captures_) {
+      fs::create_directories(fs::path(copy_of(path, copy)).parent_path());
+      WriteBytes(copy_of(path, copy), ReadBytes(path));
+    }
+  };
   const std::string copy = (copies.path() / "copy").string();
-  fs::copy(dir_.path(), copies.path() / "copy", fs::copy_options::recursive);
+  copy_tree(copy);
 
   const ProgramResult undo = Repair({"--undo", log_, "--path-map=" + tree + "=" + copy});
   EXPECT_EQ(undo.exit_status, 0) << undo.err;
@@ -122,7 +130,7 @@ TEST_F(ChangeLogTest, ACopiedTreeIsUndoneThroughAPathMap) {
   }
 
   const std::string other = (copies.path() / "other").string();
-  fs::copy(dir_.path(), copies.path() / "other", fs::copy_options::recursive);
+  copy_tree(other);
   std::vector<std::string> others;
   for (const std::string& path : captures_) {
     std::string bytes = ReadBytes(path);
