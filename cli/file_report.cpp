@@ -39,6 +39,9 @@ std::string RecordReason(RecordStatus record, const std::string& error) {
     case RecordStatus::kBeyondTheScan:
       return "its record names places that no repair of this file can have written (the "
              "scan from its start reaches others); left alone";
+    case RecordStatus::kNoFingerprintTaken:
+      return "its fingerprint could not be taken: " + std::string(std::strerror(ENOMEM)) +
+             "; left alone";
     case RecordStatus::kLinkAtRecordedPath:
       return "a symbolic link now, where the repair changed a file itself; not followed, "
              "left alone";

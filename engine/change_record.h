@@ -43,6 +43,7 @@ enum class RecordStatus {
   kChangedSinceLogged,       // an undo: a label no longer reads as the repair wrote it
   kBeyondTheScan,            // an undo: the record names places that no repair of this
                              // file can have written (the scan from its start reaches others)
+  kNoFingerprintTaken,       // an undo: the file's fingerprint could not be taken (no memory)
   kLinkAtRecordedPath        // an undo: the record's path is a symbolic link now; a record
                              // names the file itself, and the undo follows no link there
 };

@@ -69,7 +69,8 @@ std::string FingerprintOf(const ContentBlocks& content, std::int64_t size,
     }
     digest.Update(bytes);
   }
-  return "sha256:" + digest.HexDigest();
+  const std::string hex = digest.HexDigest();
+  return hex.empty() ? std::string() : "sha256:" + hex;
 }
 
 }  // namespace vornak

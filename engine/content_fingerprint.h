@@ -35,7 +35,8 @@ std::vector<std::pair<std::int64_t, std::int64_t>> FingerprintRanges(std::int64_
 ContentBlocks ReadContentBlocks(LabelFile& file, std::string_view start = {});
 
 // "sha256:" and the digest of the size in decimal, a newline, and the bytes
-// of the blocks in order, with "dvsd" at each of `labels`.
+// of the blocks in order, with "dvsd" at each of `labels`. Empty when the
+// digest could not be taken (the system ran out of memory).
 std::string FingerprintOf(const ContentBlocks& content, std::int64_t size,
                           const std::vector<std::int64_t>& labels);
 

@@ -111,6 +111,11 @@ std::optional<ChangeRecord> RecordOfPlan(LabelFile& file, const FileWindow& wind
   record.size = file.SizeWhenOpened();
   record.labels = window.rewritten();
   record.fingerprint = FingerprintOf(content, record.size, record.labels);
+  if (record.fingerprint.empty()) {
+    outcome.status = RepairStatus::kReadFailed;
+    outcome.error = ENOMEM;
+    return std::nullopt;
+  }
   record.modified = file.ModifiedWhenOpened();
   record.modified_after = options.preserve_time ? record.modified : TimeNow();
   return record;

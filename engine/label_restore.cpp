@@ -69,9 +69,10 @@ RecordStatus JudgeFile(PlatformFile& file, const ChangeRecord& record,
     return file.identity() == record.identity ? RecordStatus::kNone
                                               : RecordStatus::kOtherIdentityThanLogged;
   }
-  return FingerprintOf(content, record.size, record.labels) == record.fingerprint
-             ? RecordStatus::kNone
-             : RecordStatus::kNotTheFileLogged;
+  const std::string fingerprint = FingerprintOf(content, record.size, record.labels);
+  return fingerprint == record.fingerprint ? RecordStatus::kNone
+         : fingerprint.empty()             ? RecordStatus::kNoFingerprintTaken
+                                           : RecordStatus::kNotTheFileLogged;
 }
 
 // Whether the repair's own plan, over the file as it read with every

@@ -6,7 +6,7 @@ set -euo pipefail
 
 build_packages=(
   cmake ninja-build g++ cpp pkg-config
-  qt6-base-dev fonts-dejavu-core nlohmann-json3-dev
+  qt6-base-dev fonts-dejavu-core nlohmann-json3-dev libssl-dev
   binutils-mingw-w64-x86-64 mingw-w64-common
 )
 test_packages=(

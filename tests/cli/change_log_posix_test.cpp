@@ -299,6 +299,32 @@ TEST_F(ChangeLogPosixTest, AnUndoNeverRewritesItsOwnLog) {
   EXPECT_EQ(ReadBytes(log), line);
 }
 
+// With no memory for the fingerprint's digest, a logged repair writes no
+// record and leaves its file untouched, and an undo leaves its file as it
+// is; each says why.
+TEST_F(ChangeLogPosixTest, NoMemoryForTheFingerprintChangesNothing) {
+  const std::string preload = std::string("LD_PRELOAD=") + VORNAK_DIGEST_OUT_OF_MEMORY;
+  const std::string before = ReadBytes(two_);
+  const ProgramResult repair =
+      RunProgram({"/usr/bin/env", preload, "ASAN_OPTIONS=verify_asan_link_order=0", VORNAK_REPAIR,
+                  "--log", log_, two_});
+  EXPECT_EQ(repair.exit_status, 1);
+  EXPECT_EQ(repair.err, "vornak-repair: " + two_ + ": read error: Cannot allocate memory\n");
+  EXPECT_EQ(ReadBytes(two_), before);
+  EXPECT_EQ(ReadBytes(log_).find("\"path\""), std::string::npos) << ReadBytes(log_);
+
+  ASSERT_EQ(Repair({"--log", log_, two_}).exit_status, 0);
+  const std::string repaired = ReadBytes(two_);
+  const ProgramResult undo =
+      RunProgram({"/usr/bin/env", preload, "ASAN_OPTIONS=verify_asan_link_order=0", VORNAK_REPAIR,
+                  "--undo", log_});
+  EXPECT_EQ(undo.exit_status, 1);
+  EXPECT_EQ(undo.err, "vornak-repair: " + two_ +
+                          ": its fingerprint could not be taken: Cannot allocate memory; left "
+                          "alone\n");
+  EXPECT_EQ(ReadBytes(two_), repaired);
+}
+
 // A record names the file a repair changed, never a link: a repair named
 // through a link records the file it led to, and an undo meets a link at a
 // record's path (one put there since, to steer it at another file) as not
