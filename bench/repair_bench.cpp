@@ -3,6 +3,7 @@
 // (the repair's progress ticks go there); the report goes to standard error.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 
 #include "bench_files.h"
 #include "calls_per_file.h"
+#include "engine/content_fingerprint.h"
 #include "engine/file_repair.h"
 #include "framework/qt/system_services.h"
 #include "framework/qt/window.h"
@@ -137,6 +139,37 @@ void BM_Dialog_10000Rows(benchmark::State& state) {
 // The engine alone, with its progress ticks, as the dialog runs it.
 void BM_EngineWithTicks_10000Files(benchmark::State& state) { RepairSmallFiles(state, stdout); }
 
+// The change log's fingerprint of a capture: three blocks of 4 KiB and
+// the size, one label put in, as the repair takes it...
+ContentBlocks ThreeBlocks() {
+  ContentBlocks content;
+  for (const std::int64_t at :
+       {std::int64_t{0}, std::int64_t{1} << 19, (std::int64_t{1} << 20) - 4096})
+    content.blocks.emplace_back(at, std::string(4096, static_cast<char>(at)));
+  return content;
+}
+
+void BM_Fingerprint_12KiB(benchmark::State& state) {
+  const ContentBlocks content = ThreeBlocks();
+  for (auto _ : state) benchmark::DoNotOptimize(FingerprintOf(content, 1 << 20, {112}));
+}
+
+// ...against the least any tool does for it: one SHA-256 of the same
+// bytes by libcrypto, in one call.
+void BM_Sha256Floor_12KiB(benchmark::State& state) {
+  const ContentBlocks content = ThreeBlocks();
+  std::string bytes = std::to_string(1 << 20) + "\n";
+  for (const auto& [at, block] : content.blocks) bytes += block;
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  for (auto _ : state) {
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+    benchmark::DoNotOptimize(digest);
+  }
+}
+
+BENCHMARK(BM_Fingerprint_12KiB)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sha256Floor_12KiB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Baseline_10000Files)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SafeBaseline_10000Files)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Engine_10000Files)->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -207,7 +240,9 @@ int main(int argc, char** argv) {
             << "  8 GiB sparse file / 4 KiB file     "
             << ratio("BM_Engine_8GiBSparseFile", "BM_Engine_4KiBFile") << "  [<= 1.2]\n"
             << "  dialog batch / engine alone        "
-            << ratio("BM_Dialog_10000Rows", "BM_EngineWithTicks_10000Files") << "  [<= 1.5]\n";
+            << ratio("BM_Dialog_10000Rows", "BM_EngineWithTicks_10000Files") << "  [<= 1.5]\n"
+            << "  --log's fingerprint / one SHA-256  "
+            << ratio("BM_Fingerprint_12KiB", "BM_Sha256Floor_12KiB") << "  [<= 1.25]\n";
 
   std::cerr << "  system calls per file, engine / least safe repair:\n";
   for (const Scenario scenario :
