@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/descriptor_limit.h"
+#include "cli/dry_run_side_by_side.h"
 #include "cli/file_report.h"
 #include "cli/line_output.h"
 #include "cli/logged_repair.h"
@@ -35,7 +36,6 @@ using namespace vornak;
 // look per run: a run's files seldom span storage of both kinds.
 // -j's number too is held to the descriptors the process may open.
 std::size_t JobsFor(const cli::Options& options) {
-  if (options.check) return 1;  // a dry run reads little; it keeps its one thread
   const bool remote = !options.files.empty() && IsRemoteStorage(options.files[0].path.c_str());
   const std::size_t wanted = options.jobs > 0 ? static_cast<std::size_t>(options.jobs)
                              : remote         ? 8
@@ -56,7 +56,8 @@ class Run {
                 .preserve_time = options.preserve_time,
                 .explain_nothing_found = options.verbose},
         logging_(!options.log.empty() && !options.check),
-        dry_run_(options.verbose) {}
+        dry_run_(options.verbose),
+        dry_run_side_by_side_(options.verbose) {}
 
   // The log opened and checked against the run's files before any is
   // touched; false when the run may not log, and so may not run.
@@ -123,7 +124,10 @@ class Run {
 
   RepairOutcome RepairOpened(const OpenedFile& opened, const std::string& path,
                              cli::FileTurns* turns = nullptr, LabelFile* through = nullptr) {
-    if (options_.check) return dry_run_.Check(opened);
+    if (options_.check) {
+      return turns != nullptr ? dry_run_side_by_side_.Check(opened, through)
+                              : dry_run_.Check(opened);
+    }
     if (logging_) return log_.Repair(opened, path, repair_, turns, through);
     return through != nullptr ? RepairOpenFile(*through, repair_)
                               : RepairOpenedFile(opened, repair_);
@@ -178,6 +182,7 @@ class Run {
   const bool logging_;
   cli::LoggedRepair log_;
   DryRun dry_run_;
+  cli::DryRunSideBySide dry_run_side_by_side_;
   std::unique_ptr<cli::RepairsSideBySide> side_by_side_;
   bool all_handled_ = true;
 };

@@ -15,14 +15,23 @@
 
 namespace vornak {
 
+// The prediction for one open file, read through `file` (the opened file
+// or one that keeps its head), seen with the places in `earlier` already
+// rewritten; the places a repair would rewrite now are added to
+// `rewritten`. kRepaired means "would be repaired", with the count a repair
+// would report. With `explain`, a file with no label says why. The file is
+// closed before it returns.
+RepairOutcome PredictRepair(LabelFile& file, const std::vector<std::int64_t>& earlier, bool explain,
+                            std::vector<std::int64_t>& rewritten);
+
+// The dry run of one thread, which remembers what it predicted per file.
 class DryRun {
  public:
   // With `explain`, a file with no label says why (see nothing_found.h).
   explicit DryRun(bool explain = false) : explain_(explain) {}
 
-  // kRepaired here means "would be repaired", with the count a repair
-  // would report; failures are those a repair would meet on opening the
-  // file (or not) as the caller did.
+  // Failures are those a repair would meet on opening the file (or not) as
+  // the caller did.
   RepairOutcome Check(const OpenedFile& opened);
 
  private:

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,6 +87,20 @@ TEST_F(RepairTest, FilesFinishedOutOfTurnArePrintedAndLoggedInTurn) {
   for (std::size_t i = 0; i < paths.size(); ++i) {
     EXPECT_EQ(logged[i], fs::absolute(paths[i]).string()) << "record " << i;
   }
+}
+
+// The dry run takes -j as the repair does: its files are read on the
+// workers, each on a thread of its own.
+TEST_F(RepairTest, TheDryRunGoesSideBySideToo) {
+  VORNAK_REQUIRE_STRACE();
+  const std::string image = LabelImage(600, {{112, "DVSD"}, {188, "DVSD"}});
+  MakeCaptures(dir_.path() / "tapes", 24, image);
+  std::set<std::string> readers;
+  for (const std::string& call :
+       Trace("pread64", {"--check", "-j", "8", "-r", (dir_.path() / "tapes").string()})) {
+    readers.insert(call.substr(0, call.find(' ')));
+  }
+  EXPECT_GT(readers.size(), 1u) << "the files were read by one thread";
 }
 
 // Side by side under a low descriptor limit, behind a file whose read is

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/cli_fixture.h"
@@ -52,9 +53,12 @@ TreeRun RunOverTree(const TempDir& dir, const std::string& jobs, std::vector<std
   const std::string log = dir.File("changes.jsonl");
   fs::remove(log);
   args.insert(args.begin(), {"-j", jobs, "-v", "--log=" + log});
-  return {Repair(args, dir.path().string()), Records(log)};
+  ProgramResult result = Repair(args, dir.path().string());
+  // A dry run makes no log.
+  return {std::move(result), fs::exists(log) ? Records(log) : ""};
 }
 
+// The dry run, side by side too, foretells the same lines.
 TEST_F(RepairTest, SideBySideTheOutputAndTheLogAreAsOneAtATime) {
   const std::string tree = "tree";
   const std::string two = (fs::path(tree) / "a" / "two-10.avi").string();
@@ -79,6 +83,17 @@ TEST_F(RepairTest, SideBySideTheOutputAndTheLogAreAsOneAtATime) {
     EXPECT_EQ(side_by_side.records, alone.records) << c.what;
     EXPECT_NE(alone.result.out.find(Updated(2, two)), std::string::npos) << c.what;
     EXPECT_FALSE(alone.records.empty()) << c.what;
+
+    // The dry run side by side foretells it line for line, as one at a time.
+    std::vector<std::string> check = c.args;
+    check.insert(check.begin(), "--check");
+    const TreeRun foretold = RunOverTree(dir_, "8", check);
+    EXPECT_EQ(foretold.result.out,
+              std::regex_replace(alone.result.out, std::regex("(^|\n)Updated "), "$1Would update "))
+        << c.what;
+    EXPECT_EQ(foretold.result.err, alone.result.err) << c.what;
+    EXPECT_EQ(foretold.result.exit_status, alone.result.exit_status) << c.what;
+    EXPECT_EQ(RunOverTree(dir_, "1", check).result.out, foretold.result.out) << c.what;
   }
 }
 
