@@ -50,7 +50,7 @@ timed() {
   awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }'
 }
 pipeline() {
-  find "$mount/tapes" -name '*.avi' -print0 | xargs -0 -P 8 -n 50 "$repair"
+  find "$mount/tapes" -name '*.avi' -print0 | xargs -0 -P 8 -n 50 "$repair" "$@"
 }
 
 make_archive
@@ -70,3 +70,16 @@ echo "  vornak-repair -j 1 -r                    $serial s"
 ratio=$(awk -v o="$ours" -v f="$floor" 'BEGIN { printf "%.2f", o / f }')
 met=$(awk -v r="$ratio" 'BEGIN { print (r <= 1.25) ? "met" : "NOT met" }')
 echo "vornak-repair -r / xargs -P 8: $ratio  [<= 1.25: $met]"
+
+# The dry run over the same archive, as an archivist rehearses each run:
+# the same floor with --check.
+make_archive
+check_floor=$(timed pipeline --check)
+check_ours=$(timed "$repair" --check -r "$mount/tapes")
+check_serial=$(timed "$repair" --check -j 1 -r "$mount/tapes")
+echo "  find | xargs -0 -P 8 -n 50 vornak-repair --check  $check_floor s"
+echo "  vornak-repair --check -r                         $check_ours s"
+echo "  vornak-repair --check -j 1 -r                    $check_serial s"
+ratio=$(awk -v o="$check_ours" -v f="$check_floor" 'BEGIN { printf "%.2f", o / f }')
+met=$(awk -v r="$ratio" 'BEGIN { print (r <= 1.25) ? "met" : "NOT met" }')
+echo "vornak-repair --check -r / xargs -P 8: $ratio  [<= 1.25: $met]"
