@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "cli/descriptor_limit.h"
-#include "cli/dry_run_side_by_side.h"
 #include "cli/file_report.h"
 #include "cli/line_output.h"
 #include "cli/logged_repair.h"
@@ -18,30 +17,40 @@
 #include "cli/repairs_side_by_side.h"
 #include "cli/standard_streams.h"
 #include "cli/stop_signals.h"
+#include "cli/threads.h"
 #include "cli/undo.h"
 #include "engine/dry_run.h"
 #include "engine/file_repair.h"
 #include "engine/head_kept_file.h"
 #include "engine/named_files.h"
 #include "engine/platform_file.h"
+#include "names/path_rules.h"
 
 namespace {
 
 using namespace vornak;
 
-// How many files to repair at a time: -j's number, else side by side only
-// where each request waits on a network or a program. A local disk would
-// only seek more (and a solid-state one gains too little to be worth a
-// change), so there one at a time, as ever. The first name tells, at one
-// look per run: a run's files seldom span storage of both kinds.
-// -j's number too is held to the descriptors the process may open.
-std::size_t JobsFor(const cli::Options& options) {
-  const bool remote = !options.files.empty() && IsRemoteStorage(options.files[0].path.c_str());
+// How many files at a time on storage that is `remote` or not: -j's
+// number, else side by side only where each request waits on a network or
+// a program. A local disk would only seek more (and a solid-state one gains
+// too little to be worth a change), so there one at a time, as ever. -j's
+// number too is held to the descriptors the process may open.
+std::size_t JobsFor(const cli::Options& options, bool remote) {
   const std::size_t wanted = options.jobs > 0 ? static_cast<std::size_t>(options.jobs)
                              : remote         ? 8
                                               : 1;
   return cli::WorkersWithinOpenFiles(wanted, cli::MostOpenFiles());
 }
+
+// What the dry run foretold, guarded for the workers and the main thread.
+class MutexGuard final : public DryRun::Guard {
+ public:
+  void Lock() override { mutex_.Lock(); }
+  void Unlock() override { mutex_.Unlock(); }
+
+ private:
+  cli::Mutex mutex_;
+};
 
 // One run over the files the arguments name: how each file is repaired,
 // checked or logged, one at a time or side by side, and what is said.
@@ -56,8 +65,7 @@ class Run {
                 .preserve_time = options.preserve_time,
                 .explain_nothing_found = options.verbose},
         logging_(!options.log.empty() && !options.check),
-        dry_run_(options.verbose),
-        dry_run_side_by_side_(options.verbose) {}
+        dry_run_(options.verbose, &dry_run_guard_) {}
 
   // The log opened and checked against the run's files before any is
   // touched; false when the run may not log, and so may not run.
@@ -68,11 +76,35 @@ class Run {
     return refused.empty();
   }
 
-  // With more than one job, the workers; with one thread or none the
-  // system would give, one file at a time.
+  // -j's number decides for the whole run.
   void ChooseJobs() {
-    const std::size_t jobs = JobsFor(options_);
-    if (jobs < 2) return;
+    if (options_.jobs > 0) UseJobs(JobsFor(options_, false));
+  }
+
+  // Without -j, each argument's storage decides for its files: a run over
+  // a local disk and a NAS goes one at a time on the first and side by side
+  // on the second. Files named in one folder share its answer, one look for
+  // them all; with -r each name is asked, since a mount point's parent is
+  // another disk.
+  void ChooseJobsFor(const cli::Argument& argument) {
+    if (options_.jobs > 0) return;
+    const std::string asked = options_.recursive ? argument.path : ParentPath(argument.path);
+    if (asked_any_ && asked == asked_about_) return;
+    asked_any_ = true;
+    asked_about_ = asked;
+    UseJobs(JobsFor(options_, IsRemoteStorage(argument.path.c_str())));
+  }
+
+  // Workers for `jobs` files at a time, or none for one; the files in hand
+  // are finished and told, in turn, before one at a time takes over. With
+  // one thread or none the system would give, one file at a time.
+  void UseJobs(std::size_t jobs) {
+    if (jobs < 2) {
+      if (side_by_side_) side_by_side_->Finish();
+      side_by_side_.reset();
+      return;
+    }
+    if (side_by_side_) return;
     side_by_side_ = std::make_unique<cli::RepairsSideBySide>(jobs, [this] { return Stopped(); });
     if (side_by_side_->started() < 2) side_by_side_.reset();
   }
@@ -95,6 +127,7 @@ class Run {
         Say([this, &argument] { report_.PassedOver(argument.path); });
         continue;
       }
+      ChooseJobsFor(argument);
       if (VisitNamedFiles(argument.path, options_.recursive, visitor,
                           argument.listed ? &listing : nullptr) ==
           NamedFilesEnd::kFolderWithoutFiles) {
@@ -124,10 +157,7 @@ class Run {
 
   RepairOutcome RepairOpened(const OpenedFile& opened, const std::string& path,
                              cli::FileTurns* turns = nullptr, LabelFile* through = nullptr) {
-    if (options_.check) {
-      return turns != nullptr ? dry_run_side_by_side_.Check(opened, through)
-                              : dry_run_.Check(opened);
-    }
+    if (options_.check) return dry_run_.Check(opened, through);
     if (logging_) return log_.Repair(opened, path, repair_, turns, through);
     return through != nullptr ? RepairOpenFile(*through, repair_)
                               : RepairOpenedFile(opened, repair_);
@@ -181,9 +211,12 @@ class Run {
   const RepairOptions repair_;
   const bool logging_;
   cli::LoggedRepair log_;
+  // Shared by the workers and the main thread, which may take turns.
+  MutexGuard dry_run_guard_;
   DryRun dry_run_;
-  cli::DryRunSideBySide dry_run_side_by_side_;
   std::unique_ptr<cli::RepairsSideBySide> side_by_side_;
+  bool asked_any_ = false;   // whether a storage was asked which way to go
+  std::string asked_about_;  // the path of the last asked, or the folder of its named file
   bool all_handled_ = true;
 };
 

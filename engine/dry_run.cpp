@@ -21,20 +21,47 @@ RepairOutcome PredictRepair(LabelFile& file, const std::vector<std::int64_t>& ea
   return outcome;
 }
 
-RepairOutcome DryRun::Check(const OpenedFile& opened) {
+namespace {
+
+// The guard held for the scope, if there is one.
+class Held {
+ public:
+  explicit Held(DryRun::Guard* guard) : guard_(guard) {
+    if (guard_ != nullptr) guard_->Lock();
+  }
+  ~Held() {
+    if (guard_ != nullptr) guard_->Unlock();
+  }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+
+ private:
+  DryRun::Guard* guard_;
+};
+
+}  // namespace
+
+std::vector<std::int64_t> DryRun::Earlier(const FileIdentity& identity) {
+  const Held held(guard_);
+  const auto found = rewritten_.find(identity);
+  return found != rewritten_.end() ? found->second : std::vector<std::int64_t>{};
+}
+
+void DryRun::Remember(const FileIdentity& identity, const std::vector<std::int64_t>& rewritten) {
+  const Held held(guard_);
+  std::vector<std::int64_t>& kept = rewritten_[identity];
+  kept.insert(kept.end(), rewritten.begin(), rewritten.end());
+}
+
+RepairOutcome DryRun::Check(const OpenedFile& opened, LabelFile* through) {
   if (opened.file == nullptr) return FailedOpenOutcome(opened);
   // Only files the run would change are remembered: a tree of captures
   // already repaired costs no memory however large it is.
   const FileIdentity identity = opened.file->identity();
-  const auto earlier = rewritten_.find(identity);
-  const std::vector<std::int64_t> none;
   std::vector<std::int64_t> rewritten;
-  const RepairOutcome outcome = PredictRepair(
-      *opened.file, earlier != rewritten_.end() ? earlier->second : none, explain_, rewritten);
-  if (!rewritten.empty()) {
-    std::vector<std::int64_t>& kept = rewritten_[identity];
-    kept.insert(kept.end(), rewritten.begin(), rewritten.end());
-  }
+  const RepairOutcome outcome = PredictRepair(through != nullptr ? *through : *opened.file,
+                                              Earlier(identity), explain_, rewritten);
+  if (!rewritten.empty()) Remember(identity, rewritten);
   return outcome;
 }
 

@@ -24,18 +24,37 @@ namespace vornak {
 RepairOutcome PredictRepair(LabelFile& file, const std::vector<std::int64_t>& earlier, bool explain,
                             std::vector<std::int64_t>& rewritten);
 
-// The dry run of one thread, which remembers what it predicted per file.
+// The dry run over a run's files, which remembers what it foretold per
+// file. Files checked side by side share it through a `Guard` that the
+// caller's threads provide: what it holds is then taken and added under
+// it, while the files themselves are read outside it. A file met again
+// must be checked after its first visit ends, as the workers' turns see to.
 class DryRun {
  public:
+  class Guard {
+   public:
+    virtual void Lock() = 0;
+    virtual void Unlock() = 0;
+
+   protected:
+    ~Guard() = default;
+  };
+
   // With `explain`, a file with no label says why (see nothing_found.h).
-  explicit DryRun(bool explain = false) : explain_(explain) {}
+  explicit DryRun(bool explain = false, Guard* guard = nullptr)
+      : explain_(explain), guard_(guard) {}
 
   // Failures are those a repair would meet on opening the file (or not) as
-  // the caller did.
-  RepairOutcome Check(const OpenedFile& opened);
+  // the caller did. The file is read through `through` where given (the
+  // opened file, its head kept).
+  RepairOutcome Check(const OpenedFile& opened, LabelFile* through = nullptr);
 
  private:
+  std::vector<std::int64_t> Earlier(const FileIdentity& identity);
+  void Remember(const FileIdentity& identity, const std::vector<std::int64_t>& rewritten);
+
   bool explain_;
+  Guard* guard_;
   // Keyed by the file's identity (device and inode, or volume and index).
   std::map<std::pair<std::uint64_t, std::uint64_t>, std::vector<std::int64_t>> rewritten_;
 };

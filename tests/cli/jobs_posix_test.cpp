@@ -169,6 +169,49 @@ TEST_F(RepairTest, AFileSeenThroughTwoMountsIsRepairedOnce) {
   EXPECT_EQ(LoggedPaths(log).size(), paths.size());
 }
 
+// Without -j, each named folder's storage decides for its own files, in
+// either order of naming: a local disk's are repaired one at a time on the
+// main thread, a FUSE mirror's side by side on the workers; every file is
+// repaired and told once.
+TEST_F(RepairTest, EachStorageChoosesForItsOwnFiles) {
+  VORNAK_REQUIRE(::geteuid() == 0 && ::access("/usr/bin/bindfs", X_OK) == 0,
+                 "a FUSE mirror takes root and bindfs");
+  VORNAK_REQUIRE_STRACE();
+  const std::string image = LabelImage(600, {{112, "DVSD"}, {188, "DVSD"}});
+  const fs::path local = dir_.path() / "local", shared = dir_.path() / "shared";
+  for (const bool local_first : {true, false}) {
+    SCOPED_TRACE(local_first ? "the local folder first" : "the mirror first");
+    MakeCaptures(local, 16, image);
+    for (const std::string& path : MakeCaptures(shared, 16, image)) {
+      fs::rename(path, shared / ("nas-" + fs::path(path).filename().string()));
+    }
+    TempDir traces;
+    const std::string trace = traces.File("trace");
+    const std::string names =
+        local_first ? "\"$extra.local\" \"$mirror\"" : "\"$mirror\" \"$extra.local\"";
+    // $extra is the trace; the local folder is named beside it.
+    ASSERT_EQ(::symlink(local.c_str(), (trace + ".local").c_str()), 0);
+    const ProgramResult run =
+        WithMirror(shared, traces.File("mirror"), trace,
+                   "strace -f -qq -o \"$extra\" -e trace=openat -E ASAN_OPTIONS=detect_leaks=0 "
+                   "\"$program\" -r " +
+                       names + " || status=$?");
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(Lines(run.out).size(), 32u) << run.out;
+    std::set<std::string> local_readers, mirror_readers;
+    std::string main_thread;
+    for (const std::string& call : Lines(ReadBytes(trace))) {
+      const std::string pid = call.substr(0, call.find(' '));
+      if (main_thread.empty()) main_thread = pid;
+      if (call.find("\"clip-1") != std::string::npos) local_readers.insert(pid);
+      if (call.find("\"nas-clip-1") != std::string::npos) mirror_readers.insert(pid);
+    }
+    EXPECT_EQ(local_readers, std::set<std::string>{main_thread});
+    EXPECT_GT(mirror_readers.size(), 1u);
+    EXPECT_EQ(mirror_readers.count(main_thread), 0u);
+  }
+}
+
 // A log that fails side by side: the file whose record it refused says
 // why, each file in hand says the log failed before it, no error is told
 // that no call returned, and no file changes.
