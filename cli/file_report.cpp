@@ -87,6 +87,8 @@ std::string FileReport::Reason(const RepairOutcome& outcome) const {
       return "changed while it was being repaired; left alone";
     case RepairStatus::kThroughLink:
       return "reached through a symbolic link, which -r does not follow";
+    case RepairStatus::kFolderChanged:
+      return "changed during the walk: its folder is no longer the one listed; left untouched";
     case RepairStatus::kNotDiskFile:
       return "not a file on a disk (its size reads 0, yet it holds bytes)";
     case RepairStatus::kEndsBeforeItsSize:

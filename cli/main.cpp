@@ -86,13 +86,26 @@ class Run {
   // on the second. Files named in one folder share its answer, one look for
   // them all; with -r each name is asked, since a mount point's parent is
   // another disk.
+  // With -r, the same answer also tells whether the walk's files are
+  // checked before their first write (see HeldFile::StillWhereWalked).
   void ChooseJobsFor(const cli::Argument& argument) {
-    if (options_.jobs > 0) return;
+    if (options_.jobs > 0 && !options_.recursive) return;
     const std::string asked = options_.recursive ? argument.path : ParentPath(argument.path);
-    if (asked_any_ && asked == asked_about_) return;
-    asked_any_ = true;
-    asked_about_ = asked;
-    UseJobs(JobsFor(options_, IsRemoteStorage(argument.path.c_str())));
+    if (!asked_any_ || asked != asked_about_) {
+      asked_any_ = true;
+      asked_about_ = asked;
+      remote_ = IsRemoteStorage(argument.path.c_str());
+    }
+    if (options_.jobs == 0) UseJobs(JobsFor(options_, remote_));
+  }
+
+  // The repair's options for a file that `still_where_walked` tells about:
+  // on storage that resolves names itself, a walked file's folder is looked
+  // up afresh before its first write.
+  RepairOptions OptionsFor(std::function<bool()> still_where_walked) const {
+    RepairOptions options = repair_;
+    if (options_.recursive && remote_) options.still_where_walked = std::move(still_where_walked);
+    return options;
   }
 
   // Workers for `jobs` files at a time, or none for one; the files in hand
@@ -156,11 +169,11 @@ class Run {
   }
 
   RepairOutcome RepairOpened(const OpenedFile& opened, const std::string& path,
-                             cli::FileTurns* turns = nullptr, LabelFile* through = nullptr) {
+                             const RepairOptions& repair, cli::FileTurns* turns = nullptr,
+                             LabelFile* through = nullptr) {
     if (options_.check) return dry_run_.Check(opened, through);
-    if (logging_) return log_.Repair(opened, path, repair_, turns, through);
-    return through != nullptr ? RepairOpenFile(*through, repair_)
-                              : RepairOpenedFile(opened, repair_);
+    if (logging_) return log_.Repair(opened, path, repair, turns, through);
+    return through != nullptr ? RepairOpenFile(*through, repair) : RepairOpenedFile(opened, repair);
   }
 
   // A file on a worker: known by its identity, and by its content where
@@ -169,10 +182,11 @@ class Run {
   // another device, the file is opened again, so no cache of that mount's
   // keeps anything of before.
   RepairOutcome RepairHeld(const HeldFile& held, cli::FileTurns& turns) {
+    const RepairOptions repair = OptionsFor([&held] { return held.StillWhereWalked(); });
     OpenedFile opened = held.Open();
     if (opened.file == nullptr) {
       turns.Opened(nullptr);
-      return RepairOpened(opened, held.path, &turns);
+      return RepairOpened(opened, held.path, repair, &turns);
     }
     const std::int64_t size = opened.file->SizeWhenOpened();
     const FileIdentity identity = opened.file->identity();
@@ -185,15 +199,16 @@ class Run {
       kept.reset();
       opened.file->Close();
       opened = held.Open();
-      return RepairOpened(opened, held.path, &turns);
+      return RepairOpened(opened, held.path, repair, &turns);
     }
     if (waited.any || after.all != before.all) kept->Forget();
-    return RepairOpened(opened, held.path, &turns, kept.get());
+    return RepairOpened(opened, held.path, repair, &turns, kept.get());
   }
 
   void Repair(const NamedFile& file) {
     if (!side_by_side_) {
-      all_handled_ &= report_.Outcome(file.path, RepairOpened(file.Open(), file.path));
+      const RepairOptions repair = OptionsFor([&file] { return file.StillWhereWalked(); });
+      all_handled_ &= report_.Outcome(file.path, RepairOpened(file.Open(), file.path, repair));
       return;
     }
     const auto held = std::make_shared<HeldFile>(Hold(file));
@@ -217,6 +232,7 @@ class Run {
   std::unique_ptr<cli::RepairsSideBySide> side_by_side_;
   bool asked_any_ = false;   // whether a storage was asked which way to go
   std::string asked_about_;  // the path of the last asked, or the folder of its named file
+  bool remote_ = false;      // its answer: a network's or a program's storage
   bool all_handled_ = true;
 };
 

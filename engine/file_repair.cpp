@@ -145,6 +145,9 @@ RepairOutcome RepairOpenFile(LabelFile& file, const RepairOptions& options) {
   if (const int refused = file.OpenForWriting(); refused != 0) {
     return left_alone(WriteRefusedStatus(refused), refused);
   }
+  if (options.still_where_walked && !options.still_where_walked()) {
+    return left_alone(RepairStatus::kFolderChanged, 0);
+  }
   // A record is written ahead of the labels it names: a run stopped
   // anywhere leaves a file as its record says, or as before.
   std::optional<FileTime> recorded_time;

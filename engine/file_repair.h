@@ -22,6 +22,8 @@ enum class RepairStatus {
   kChangedInRepair,    // changed between its open and its write: removed, renamed
                        // over, or grown from empty; left alone
   kThroughLink,        // below a walked folder, reached through a symbolic link
+  kFolderChanged,      // its folder is no longer the one the walk listed (swapped
+                       // for a link, say); left untouched
   kNotDiskFile,        // its size read 0 yet it yielded bytes (/proc, /sys)
   kEndsBeforeItsSize,  // its reads ended before its size: cut short meanwhile,
                        // or no file on a disk (a pseudo-file through FUSE)
@@ -58,6 +60,9 @@ struct RepairOptions {
   // kNotLogged). The file is then left with the recorded modification
   // time, so that an undo can tell it was not touched since.
   std::function<int(const ChangeRecord&)> write_ahead = nullptr;
+  // If given, asked once a label is to be written, before the record and
+  // the first write: false leaves the file untouched (kFolderChanged).
+  std::function<bool()> still_where_walked = nullptr;
 };
 
 // The repair of a file opened by OpenRegularFile, OpenRegularFileIn or

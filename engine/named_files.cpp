@@ -15,14 +15,38 @@ OpenedFile OpenAsReached(const std::string& path, const PlatformFolder* holder,
   return holder == nullptr ? OpenRegularFile(path.c_str()) : OpenRegularFileIn(*holder, name);
 }
 
+// The folder `relative` (a file's path below the root) lies in, opened
+// afresh below `root`, is `holder`.
+bool FolderStillBelow(const PlatformFolder& root, const std::string& relative,
+                      const PlatformFolder& holder) {
+  const std::string folder = ParentPath(relative);
+  if (folder.empty()) return true;  // the root itself: the user named it
+  const OpenedFolder again = OpenFolderBelow(root, folder);
+  return again.folder != nullptr && again.folder->identity() == holder.identity();
+}
+
 }  // namespace
 
 OpenedFile NamedFile::Open() const { return OpenAsReached(path, holder, name); }
+
+bool NamedFile::StillWhereWalked() const {
+  return root == nullptr || holder == nullptr || FolderStillBelow(*root, relative, *holder);
+}
+
+bool HeldFile::StillWhereWalked() const {
+  if (root_name.empty() || holder == nullptr) return true;
+  const OpenedFolder root = OpenFolder(root_name.c_str());
+  return root.folder != nullptr && FolderStillBelow(*root.folder, relative, *holder);
+}
 
 HeldFile Hold(const NamedFile& file) {
   HeldFile held;
   held.path = file.path;
   held.name = file.name;
+  if (file.root != nullptr) {
+    held.root_name = file.root_name;
+    held.relative = file.relative;
+  }
   if (file.holder != nullptr) {
     OpenedFolder copy = DuplicateFolder(*file.holder);
     held.holder = std::move(copy.folder);
@@ -75,6 +99,7 @@ NamedFilesEnd VisitNamedFiles(const std::string& name, bool walk_folders,
     met_a_file = true;
     visitor.file(NamedFile{.path = JoinPath(name, relative),
                            .root = root.folder.get(),
+                           .root_name = name,
                            .relative = relative,
                            .holder = &holder,
                            .name = entry});

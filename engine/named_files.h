@@ -20,6 +20,7 @@ struct NamedFile {
   // For a file the walk of a named folder met: that folder and the file's
   // place below it. Null for any other file.
   const PlatformFolder* root = nullptr;
+  std::string root_name;  // the folder as named
   std::string relative;
   // The folder that holds it, for a walked or a listed file; null for a
   // file named by itself.
@@ -30,6 +31,8 @@ struct NamedFile {
   // (the user named it); a walked or listed one through the folder that
   // holds it, so no link put into the tree meanwhile leads out of it.
   OpenedFile Open() const;
+  // See StillWhereWalked below.
+  bool StillWhereWalked() const;
 };
 
 // A file as a name led to it, valid after it is handed on: the folder that
@@ -39,10 +42,19 @@ struct HeldFile {
   std::string path;
   std::unique_ptr<PlatformFolder> holder;  // null for a file named by itself
   std::string name;
-  int error = 0;  // the folder could not be held again: the open fails so
+  std::string root_name, relative;  // for a walked file, as in NamedFile
+  int error = 0;                    // the folder could not be held again: the open fails so
 
   // Opens it as NamedFile::Open would have.
   OpenedFile Open() const;
+  // Whether the folder that holds a walked file is still the one its path
+  // below the walk's root names, looked up afresh with no link followed.
+  // Storage that resolves names itself (FUSE, network file systems) opens
+  // a name below a held folder by the folder's path: a folder swapped for
+  // a link since it was listed would lead a write out of the tree. Asked
+  // after the file's open, before its first write; true for any file not
+  // walked.
+  bool StillWhereWalked() const;
 };
 
 HeldFile Hold(const NamedFile& file);

@@ -36,6 +36,7 @@ std::optional<std::string> ReportLine(const RepairOutcome& outcome, std::string_
     case RepairStatus::kChanged:
     case RepairStatus::kChangedInRepair:
     case RepairStatus::kThroughLink:
+    case RepairStatus::kFolderChanged:
     case RepairStatus::kNotDiskFile:
     case RepairStatus::kPseudoFile:
     case RepairStatus::kNoSafeReopen:
