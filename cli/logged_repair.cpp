@@ -70,10 +70,7 @@ RepairOutcome LoggedRepair::Repair(const OpenedFile& opened, const std::string& 
       refused = RecordStatus::kLogFailedBefore;
     } else {
       ChangeRecord record = planned;
-      // A named link is recorded as the file it led to, which the undo
-      // opens without following a link.
-      record.path = opened.file->PathThroughLink();
-      if (record.path.empty()) record.path = AbsolutePath(path);
+      record.path = opened.file->RecordPath(path);
       record.identity = opened.file->identity();
       error = log_.Append(FormatRecord(record, TimeNow()));
       if (error == 0) number = ++appended_;

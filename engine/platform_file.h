@@ -47,9 +47,10 @@ struct OpenedFile {
 // CLOSE_WRITE for watchers). Symbolic links are followed: the user named it.
 OpenedFile OpenRegularFile(const char* path);
 
-// The file at a change record's path, opened as OpenRegularFile does, but
-// refused (kLink) when that path is itself a symbolic link: the record
-// names the file the repair changed, never a link to it.
+// The file at a change record's path, refused (kLink) when that path is
+// itself a symbolic link: the record names the file the repair changed,
+// never a link to it. On Windows it is opened by its exact name through its
+// folder, as a walk opens it.
 OpenedFile OpenRecordedFile(const char* path);
 
 // The same for `relative` below `folder` (components joined by
@@ -79,10 +80,13 @@ class PlatformFile final : public LabelFile {
 
   // Asked before Close: on Windows it reads the open file.
   FileIdentity identity() const;
-  // The full path of the file itself when its name was a symbolic link
-  // that the open followed; empty otherwise, or when the system cannot
-  // tell.
-  std::string PathThroughLink() const;
+  // The full path a change record names this file by, given the path it
+  // was reached by: as AbsolutePath makes it, but naming the file itself.
+  // A name that was a symbolic link the open followed is the file it led
+  // to (on Linux; Windows keeps the name given). A file opened through its
+  // folder keeps its name exactly: on Windows a full path would drop its
+  // trailing dots and spaces, or turn CON.avi into the console.
+  std::string RecordPath(const std::string& reached_by) const;
 
  private:
   std::unique_ptr<Handle> handle_;

@@ -457,12 +457,16 @@ PlatformFile::~PlatformFile() = default;
 
 FileIdentity PlatformFile::identity() const { return IdentityOf(handle_->opened); }
 
-std::string PlatformFile::PathThroughLink() const {
-  if (!handle_->through_link || !handle_->fd.valid()) return {};
+std::string PlatformFile::RecordPath(const std::string& reached_by) const {
+  if (!handle_->through_link || !handle_->fd.valid()) return AbsolutePath(reached_by);
   const std::string proc = "/proc/self/fd/" + std::to_string(handle_->fd.get());
   std::string target(PATH_MAX, '\0');
   const ssize_t length = ::readlink(proc.c_str(), target.data(), target.size());
-  if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return {};
+  // Where the system cannot tell, the name given: an undo then refuses it as
+  // a link rather than follow it.
+  if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
+    return AbsolutePath(reached_by);
+  }
   target.resize(static_cast<std::size_t>(length));
   return target;
 }

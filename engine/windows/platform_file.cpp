@@ -13,6 +13,7 @@
 #include "engine/windows/errors.h"
 #include "engine/windows/handles.h"
 #include "engine/windows/nt_calls.h"
+#include "names/path_rules.h"
 #include "names/utf16.h"
 
 namespace vornak {
@@ -25,6 +26,7 @@ struct PlatformFile::Handle {
   // The serial number of its volume where the walk's folder already told
   // it: a file found in a folder is on the folder's volume.
   std::optional<std::uint64_t> volume;
+  bool in_folder = false;  // opened by its exact name through its folder
 };
 
 namespace {
@@ -56,7 +58,9 @@ bool LookAt(HANDLE file, FileFacts& facts) {
 }
 
 // What was opened, looked at through its handle: a file on a disk, and
-// neither a folder nor a link (a link opened as itself).
+// neither a folder nor a link (a link opened as itself). `volume` is the
+// folder's it was opened through, by its exact name; none for a file opened
+// by its path.
 OpenedFile AdoptFile(UniqueHandle file, std::optional<std::uint64_t> volume = std::nullopt) {
   OpenedFile result;
   FileFacts facts;
@@ -74,6 +78,7 @@ OpenedFile AdoptFile(UniqueHandle file, std::optional<std::uint64_t> volume = st
   handle->size = facts.size;
   handle->modified = facts.modified;
   handle->volume = volume;
+  handle->in_folder = volume.has_value();
   result.file = std::make_unique<PlatformFile>(std::move(handle));
   return result;
 }
@@ -123,39 +128,33 @@ OpenedFile OpenRegularFile(const char* path) {
 }
 
 OpenedFile OpenRecordedFile(const char* path) {
-  // The name itself first, no link followed. A name surrogate (a symbolic
-  // link, a junction) is refused; another reparse point (a deduplicated or
-  // cloud file) is the file itself, opened as any named file is.
-  const HANDLE opened =
-      NamesNoFile(path)
-          ? INVALID_HANDLE_VALUE
-          : CreateFileW(Utf16(path).c_str(), FILE_READ_ATTRIBUTES,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-                        nullptr);
-  if (opened != INVALID_HANDLE_VALUE) {
-    const UniqueHandle itself(opened);
-    struct {
-      ULONG attributes;
-      ULONG reparse_tag;
-    } tag{};
-    IO_STATUS_BLOCK status_block{};
-    constexpr auto kAttributeTagInformation = static_cast<FILE_INFORMATION_CLASS>(35);
-    if (NtQueryInformationFile(itself.get(), &status_block, &tag, sizeof tag,
-                               kAttributeTagInformation) >= 0 &&
-        (tag.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-        IsReparseTagNameSurrogate(tag.reparse_tag)) {
-      OpenedFile result;
-      result.failure = OpenFailure::kLink;
-      return result;
-    }
+  // By its exact name through its folder, as the walk opened it (the name
+  // keeps its trailing dots and spaces, CON.avi is a file), and no link at
+  // the name followed. The folder's own path is the one the repair named.
+  const std::string full = path;
+  const std::size_t start = NameStart(full);
+  OpenedFile result;
+  if (start == 0 || start == full.size()) {
+    result.failure = OpenFailure::kCannotOpen;
+    result.error = ENOENT;
+    return result;
   }
-  return OpenRegularFile(path);
+  const OpenedFolder folder = OpenFolder(full.substr(0, start).c_str());
+  if (folder.folder == nullptr) {
+    result.failure = OpenFailure::kCannotOpen;
+    result.error = folder.error;
+    return result;
+  }
+  return OpenRegularFileIn(*folder.folder, full.substr(start));
 }
 
-// Windows names the file itself in every record: a named link is recorded
-// as named, and its undo refused as a link.
-std::string PlatformFile::PathThroughLink() const { return {}; }
+// A named link is recorded as named, and its undo refused as a link.
+std::string PlatformFile::RecordPath(const std::string& reached_by) const {
+  if (!handle_->in_folder) return AbsolutePath(reached_by);
+  const std::size_t start = NameStart(reached_by);
+  return JoinPath(AbsolutePath(start == 0 ? "." : reached_by.substr(0, start)),
+                  reached_by.substr(start));
+}
 
 OpenedFile OpenRegularFileIn(const PlatformFolder& folder, const std::string& name) {
   OpenedFile result;
