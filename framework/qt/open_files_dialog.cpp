@@ -2,8 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTreeView>
+#include <utility>
 
 namespace fw {
 
@@ -22,6 +27,28 @@ QStringList TypedNames(const QString& text) {
 }
 
 }  // namespace
+
+void OpenFilesDialog::showEvent(QShowEvent* event) {
+  QFileDialog::showEvent(event);
+  if (std::exchange(sized_, true)) return;
+  // Size, type and date as wide as what they show ("10.0 MiB", "3 Jan 2027
+  // 09:54:20"), the name taking the rest; Qt's own widths cut them short.
+  if (auto* view = findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column) {
+      header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+  }
+  // Room for a long name beside them, within the screen.
+  const QFontMetrics metrics = fontMetrics();
+  QSize wanted(metrics.averageCharWidth() * 110, metrics.height() * 26);
+  if (const QScreen* shown_on = screen()) {
+    wanted = wanted.boundedTo(shown_on->availableGeometry().size() * 9 / 10);
+  }
+  resize(size().expandedTo(wanted));
+}
 
 void OpenFilesDialog::accept() {
   const auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));

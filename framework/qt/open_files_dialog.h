@@ -18,9 +18,12 @@ class OpenFilesDialog : public QFileDialog {
 
  protected:
   void accept() override;
+  // The first time: wide enough to read every column of the detail view.
+  void showEvent(QShowEvent* event) override;
 
  private:
   QStringList typed_;  // names typed in, taken without Qt's check
+  bool sized_ = false;
 };
 
 }  // namespace fw
