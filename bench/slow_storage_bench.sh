@@ -63,13 +63,19 @@ make_archive
 serial=$(timed "$repair" -j 1 -r "$mount/tapes")
 all_repaired "vornak-repair -j 1 -r"
 
+# The three times of a job ($1: "" for the repair, or its option), and
+# ours against the floor.
+report() {
+  local job=$1 floor=$2 ours=$3 serial=$4 ratio met
+  printf '  %-48s %s s\n' "find | xargs -0 -P 8 -n 50 vornak-repair${job:+ $job}" "$floor" \
+    "vornak-repair${job:+ $job} -r" "$ours" "vornak-repair${job:+ $job} -j 1 -r" "$serial"
+  ratio=$(awk -v o="$ours" -v f="$floor" 'BEGIN { printf "%.2f", o / f }')
+  met=$(awk -v r="$ratio" 'BEGIN { print (r <= 1.25) ? "met" : "NOT met" }')
+  echo "vornak-repair${job:+ $job} -r / xargs -P 8: $ratio  [<= 1.25: $met]"
+}
+
 echo "$files files in $folders folders, ${delay} us a request:"
-echo "  find | xargs -0 -P 8 -n 50 vornak-repair  $floor s"
-echo "  vornak-repair -r                         $ours s"
-echo "  vornak-repair -j 1 -r                    $serial s"
-ratio=$(awk -v o="$ours" -v f="$floor" 'BEGIN { printf "%.2f", o / f }')
-met=$(awk -v r="$ratio" 'BEGIN { print (r <= 1.25) ? "met" : "NOT met" }')
-echo "vornak-repair -r / xargs -P 8: $ratio  [<= 1.25: $met]"
+report "" "$floor" "$ours" "$serial"
 
 # The dry run over the same archive, as an archivist rehearses each run:
 # the same floor with --check.
@@ -77,9 +83,4 @@ make_archive
 check_floor=$(timed pipeline --check)
 check_ours=$(timed "$repair" --check -r "$mount/tapes")
 check_serial=$(timed "$repair" --check -j 1 -r "$mount/tapes")
-echo "  find | xargs -0 -P 8 -n 50 vornak-repair --check  $check_floor s"
-echo "  vornak-repair --check -r                         $check_ours s"
-echo "  vornak-repair --check -j 1 -r                    $check_serial s"
-ratio=$(awk -v o="$check_ours" -v f="$check_floor" 'BEGIN { printf "%.2f", o / f }')
-met=$(awk -v r="$ratio" 'BEGIN { print (r <= 1.25) ? "met" : "NOT met" }')
-echo "vornak-repair --check -r / xargs -P 8: $ratio  [<= 1.25: $met]"
+report --check "$check_floor" "$check_ours" "$check_serial"
