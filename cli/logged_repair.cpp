@@ -28,6 +28,7 @@ bool LogInAWalkedFolder(const Options& options, const std::string& log) {
 std::string LoggedRepair::Open(const Options& options) {
   const std::string among = "the change log is one of the files to repair; nothing was touched";
   if (LogInAWalkedFolder(options, options.log)) return among;
+  working_folder_ = WorkingFolder();
   // A capture named as the log holds no record: it is refused before
   // anything is appended to it. The log named among the files holds
   // records, so labels: it is left alone when they are about to be written.
@@ -70,7 +71,7 @@ RepairOutcome LoggedRepair::Repair(const OpenedFile& opened, const std::string& 
       refused = RecordStatus::kLogFailedBefore;
     } else {
       ChangeRecord record = planned;
-      record.path = opened.file->RecordPath(path);
+      record.path = opened.file->RecordPath(path, working_folder_);
       record.identity = opened.file->identity();
       error = log_.Append(FormatRecord(record, TimeNow()));
       if (error == 0) number = ++appended_;

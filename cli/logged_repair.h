@@ -39,6 +39,9 @@ class LoggedRepair {
   int SyncedPast(std::size_t record);
 
   LogFile log_;
+  // Asked once, at Open: a record's relative path starts from it, with no
+  // call per file.
+  std::string working_folder_;
   std::atomic<bool> failed_ = false;       // set by a worker, read by the walk
   std::atomic<std::size_t> appended_ = 0;  // records written, in turn
   Mutex sync_mutex_;                       // held across one sync

@@ -85,8 +85,10 @@ class PlatformFile final : public LabelFile {
   // A name that was a symbolic link the open followed is the file it led
   // to (on Linux; Windows keeps the name given). A file opened through its
   // folder keeps its name exactly: on Windows a full path would drop its
-  // trailing dots and spaces, or turn CON.avi into the console.
-  std::string RecordPath(const std::string& reached_by) const;
+  // trailing dots and spaces, or turn CON.avi into the console. A relative
+  // path starts from `working_folder` where given (see WorkingFolder).
+  std::string RecordPath(const std::string& reached_by,
+                         const std::string& working_folder = {}) const;
 
  private:
   std::unique_ptr<Handle> handle_;
@@ -156,6 +158,11 @@ bool IsRemoteStorage(const char* path);
 // The path as seen from the root: relative ones joined to the working
 // folder, the bytes of the name kept as they are ("..", links and all).
 std::string AbsolutePath(const std::string& path);
+
+// The working folder, for a caller that makes many paths absolute and asks
+// once: the program never changes it. Empty where the system keeps it in
+// the process and answers without a call (Windows), or cannot tell.
+std::string WorkingFolder();
 
 // 64-bit stream positions, whatever the width of long.
 int SeekStream(std::FILE* stream, std::int64_t offset, int origin);

@@ -457,15 +457,21 @@ PlatformFile::~PlatformFile() = default;
 
 FileIdentity PlatformFile::identity() const { return IdentityOf(handle_->opened); }
 
-std::string PlatformFile::RecordPath(const std::string& reached_by) const {
-  if (!handle_->through_link || !handle_->fd.valid()) return AbsolutePath(reached_by);
+std::string PlatformFile::RecordPath(const std::string& reached_by,
+                                     const std::string& working_folder) const {
+  const auto absolute = [&] {
+    return working_folder.empty() || reached_by.starts_with('/')
+               ? AbsolutePath(reached_by)
+               : JoinPath(working_folder, reached_by);
+  };
+  if (!handle_->through_link || !handle_->fd.valid()) return absolute();
   const std::string proc = "/proc/self/fd/" + std::to_string(handle_->fd.get());
   std::string target(PATH_MAX, '\0');
   const ssize_t length = ::readlink(proc.c_str(), target.data(), target.size());
   // Where the system cannot tell, the name given: an undo then refuses it as
   // a link rather than follow it.
   if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
-    return AbsolutePath(reached_by);
+    return absolute();
   }
   target.resize(static_cast<std::size_t>(length));
   return target;
@@ -478,15 +484,20 @@ FileTime PlatformFile::ModifiedWhenOpened() const {
           static_cast<std::int32_t>(handle_->opened.st_mtim.tv_nsec)};
 }
 
-std::string AbsolutePath(const std::string& path) {
-  if (path.empty() || path.front() == '/') return path;
+std::string WorkingFolder() {
   std::string folder(256, '\0');
   while (::getcwd(folder.data(), folder.size()) == nullptr) {
-    if (errno != ERANGE) return path;
+    if (errno != ERANGE) return {};
     folder.resize(folder.size() * 2);
   }
   folder.resize(std::strlen(folder.c_str()));
-  return JoinPath(folder, path);
+  return folder;
+}
+
+std::string AbsolutePath(const std::string& path) {
+  if (path.empty() || path.front() == '/') return path;
+  const std::string folder = WorkingFolder();
+  return folder.empty() ? path : JoinPath(folder, path);
 }
 
 int SeekStream(std::FILE* stream, std::int64_t offset, int origin) {

@@ -149,7 +149,7 @@ OpenedFile OpenRecordedFile(const char* path) {
 }
 
 // A named link is recorded as named, and its undo refused as a link.
-std::string PlatformFile::RecordPath(const std::string& reached_by) const {
+std::string PlatformFile::RecordPath(const std::string& reached_by, const std::string&) const {
   if (!handle_->in_folder) return AbsolutePath(reached_by);
   const std::size_t start = NameStart(reached_by);
   return JoinPath(AbsolutePath(start == 0 ? "." : reached_by.substr(0, start)),
@@ -300,6 +300,8 @@ std::string AbsolutePath(const std::string& path) {
   full.resize(written);
   return Utf8(full);
 }
+
+std::string WorkingFolder() { return {}; }
 
 int SeekStream(std::FILE* stream, std::int64_t offset, int origin) {
   return _fseeki64(stream, offset, origin);
