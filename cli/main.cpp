@@ -91,12 +91,15 @@ class Run {
   void ChooseJobsFor(const cli::Argument& argument) {
     if (options_.jobs > 0 && !options_.recursive) return;
     const std::string asked = options_.recursive ? argument.path : ParentPath(argument.path);
-    if (!asked_any_ || asked != asked_about_) {
-      asked_any_ = true;
-      asked_about_ = asked;
-      remote_ = IsRemoteStorage(argument.path.c_str());
+    if (asked_any_ && asked == asked_about_) return;
+    const bool first = !asked_any_, was_remote = remote_;
+    asked_any_ = true;
+    asked_about_ = asked;
+    remote_ = IsRemoteStorage(argument.path.c_str());
+    // Only a change of storage changes the workers (and asks the limits).
+    if (options_.jobs == 0 && (first || remote_ != was_remote)) {
+      UseJobs(JobsFor(options_, remote_));
     }
-    if (options_.jobs == 0) UseJobs(JobsFor(options_, remote_));
   }
 
   // The repair's options for a file that `still_where_walked` tells about:

@@ -46,6 +46,7 @@ struct PlatformFile::Handle {
   struct stat opened {};               // identity, size and times as opened
   std::unique_ptr<InodeHandle> inode;  // set where /proc is missing
   bool through_link = false;           // its name was a symbolic link, followed
+  bool append_only = false;            // its attribute as opened (see LookAt)
 };
 
 struct PlatformFolder::Handle {
@@ -54,6 +55,33 @@ struct PlatformFolder::Handle {
 };
 
 namespace {
+
+// What fstat tells of `fd`, and whether the file is append-only, from one
+// statx: a dry run's prediction of the refusal then asks nothing more. A
+// kernel without statx is asked by fstat, and tells no attribute.
+bool LookAt(int fd, struct stat& info, bool& append_only) {
+  struct statx x {};
+  append_only = false;
+  if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS, &x) != 0) {
+    return errno == ENOSYS && ::fstat(fd, &info) == 0;
+  }
+  info = {};
+  info.st_dev = makedev(x.stx_dev_major, x.stx_dev_minor);
+  info.st_ino = x.stx_ino;
+  info.st_mode = x.stx_mode;
+  info.st_nlink = x.stx_nlink;
+  info.st_uid = x.stx_uid;
+  info.st_gid = x.stx_gid;
+  info.st_rdev = makedev(x.stx_rdev_major, x.stx_rdev_minor);
+  info.st_size = static_cast<off_t>(x.stx_size);
+  info.st_blksize = static_cast<blksize_t>(x.stx_blksize);
+  info.st_blocks = static_cast<blkcnt_t>(x.stx_blocks);
+  info.st_atim = {x.stx_atime.tv_sec, x.stx_atime.tv_nsec};
+  info.st_mtim = {x.stx_mtime.tv_sec, x.stx_mtime.tv_nsec};
+  info.st_ctim = {x.stx_ctime.tv_sec, x.stx_ctime.tv_nsec};
+  append_only = (x.stx_attributes_mask & x.stx_attributes & STATX_ATTR_APPEND) != 0;
+  return true;
+}
 
 OpenedFile Failure(OpenFailure failure, int error) {
   OpenedFile result;
@@ -137,12 +165,16 @@ OpenedFile OpenChecked(int at, const char* name, bool follow_links) {
   if (!path.valid()) return Failure(OpenFailure::kCannotOpen, errno);
   auto handle = std::make_unique<PlatformFile::Handle>();
   struct stat& info = handle->opened;
-  if (::fstat(path.get(), &info) != 0) return Failure(OpenFailure::kCannotOpen, errno);
+  if (!LookAt(path.get(), info, handle->append_only)) {
+    return Failure(OpenFailure::kCannotOpen, errno);
+  }
   if (S_ISLNK(info.st_mode)) {
     if (!follow_links) return Failure(OpenFailure::kLink, 0);
     path = Descriptor(::openat(at, name, O_PATH | O_CLOEXEC));
     if (!path.valid()) return Failure(OpenFailure::kCannotOpen, errno);
-    if (::fstat(path.get(), &info) != 0) return Failure(OpenFailure::kCannotOpen, errno);
+    if (!LookAt(path.get(), info, handle->append_only)) {
+      return Failure(OpenFailure::kCannotOpen, errno);
+    }
     handle->through_link = true;
   }
   if (S_ISDIR(info.st_mode)) return Failure(OpenFailure::kNotRegular, EISDIR);
@@ -363,18 +395,15 @@ namespace {
 
 // Two refusals that an open for writing meets and faccessat does not know:
 // the append-only attribute (EPERM), and a program running from the file
-// (ETXTBSY). Only a file that someone may execute is looked for among the
-// running programs, so a capture pays one statx. Without /proc there is no
+// (ETXTBSY). The first is known from the look at the open; only a file
+// that someone may execute is looked for among the running programs, so a
+// capture pays nothing more. Without /proc there is no
 // list of programs to look in: such a file is then opened for writing by
 // its handle and closed at once, the one way left to know.
 int RefusalOfWritingTo(const PlatformFile::Handle& handle) {
   const int fd = handle.fd.get();
   const struct stat& opened = handle.opened;
-  struct statx attributes {};
-  if (::statx(fd, "", AT_EMPTY_PATH, 0, &attributes) == 0 &&
-      (attributes.stx_attributes_mask & attributes.stx_attributes & STATX_ATTR_APPEND) != 0) {
-    return EPERM;
-  }
+  if (handle.append_only) return EPERM;
   if ((opened.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0) return 0;
   if (handle.inode != nullptr) {
     const Descriptor writer = OpenByHandle(fd, *handle.inode, O_WRONLY);

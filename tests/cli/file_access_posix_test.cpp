@@ -93,13 +93,15 @@ TEST_F(FileAccessTest, AFileEmptyWhenOpenedThatGrowsIsNamedAsChanged) {
   TempDir logs;
   const std::string trace = logs.File("trace");
   // Held once the size is read, while the file is written to.
-  const std::vector<std::string> line = UnderStrace(
-      trace, "newfstatat,fstat", "newfstatat,fstat:delay_exit=2000000:when=1", {growing}, growing);
+  const std::vector<std::string> line =
+      UnderStrace(trace, "newfstatat,fstat,statx",
+                  "newfstatat,fstat,statx:delay_exit=2000000:when=1", {growing}, growing);
   const int out = ::open(logs.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ASSERT_GE(out, 0);
   const pid_t run = SpawnProgram(line, out, out);
   ::close(out);
-  ASSERT_TRUE(WaitForTraceLine(trace, "st_size=0")) << "the file's size was not read";
+  // stat's st_size, statx's stx_size.
+  ASSERT_TRUE(WaitForTraceLine(trace, "_size=0")) << "the file's size was not read";
   const std::string image = LabelImage(600, {{112, "DVSD"}});
   WriteBytes(growing, image);
   EXPECT_EQ(WaitForExit(run), 1);
@@ -348,7 +350,8 @@ int CallsBelow(const fs::path& top, int depth, int files) {
   // The calls on files and folders, not those of memory or output, which
   // a sanitizer build makes more of.
   const int calls = static_cast<int>(
-      Trace("openat,close,newfstatat,fstatfs,pread64,pwrite64,faccessat,faccessat2,getdents64",
+      Trace("openat,close,newfstatat,statx,fstatfs,pread64,pwrite64,faccessat,faccessat2,"
+            "getdents64",
             {"-r", top.string()})
           .size());
   fs::remove_all(top);

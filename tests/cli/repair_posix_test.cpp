@@ -129,9 +129,9 @@ TEST_F(RepairTest, PreserveTimeKeepsTheModificationTime) {
 
 TEST_F(RepairTest, EachFailureGivesItsTrueReason) {
   VORNAK_REQUIRE_STRACE();
-  const std::vector<std::string> calls = Trace("openat,newfstatat", {"--check", one_});
+  const std::vector<std::string> calls = Trace("openat,statx", {"--check", one_});
   // The look at the file once it is open: the identity check.
-  const int fstat_after_open = CallNumber(calls, "newfstatat", "AT_EMPTY_PATH", one_);
+  const int fstat_after_open = CallNumber(calls, "statx", "AT_EMPTY_PATH", one_);
   ASSERT_GT(fstat_after_open, 0);
   struct Case {
     std::string fault;
@@ -144,7 +144,7 @@ TEST_F(RepairTest, EachFailureGivesItsTrueReason) {
        {one_},
        one_ + ": Device or resource busy",
        ""},
-      {"newfstatat:error=EIO:when=" + std::to_string(fstat_after_open),
+      {"statx:error=EIO:when=" + std::to_string(fstat_after_open),
        {one_},
        one_ + ": Input/output error",
        ""},
