@@ -272,8 +272,11 @@ int vornak::cli::Main(int argc, char** argv) {
     } else {
       cli::FileReport undo_report(out, stderr, options.check, options.verbose,
                                   cli::FileReport::Job::kUndo);
-      all_handled = cli::UndoLoggedChanges(options, undo_report,
-                                           [&] { return cli::StopSignal() != 0 || out.failed(); });
+      all_handled = cli::UndoLoggedChanges(
+          options, undo_report, [&] { return cli::StopSignal() != 0 || out.failed(); },
+          [&](const std::string& path) {
+            return JobsFor(options, IsRemoteStorage(ParentPath(path).c_str()));
+          });
     }
   } catch (const std::bad_alloc&) {
     // As the GNU tools say it; the lines owed go first.

@@ -1,18 +1,22 @@
 #include "cli/undo.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/change_log.h"
 #include "cli/log_file.h"
 #include "cli/path_map.h"
+#include "cli/repairs_side_by_side.h"
 #include "engine/label_restore.h"
 #include "engine/platform_file.h"
 
 namespace vornak::cli {
 
 bool UndoLoggedChanges(const Options& options, FileReport& report,
-                       const std::function<bool()>& stopped) {
+                       const std::function<bool()>& stopped,
+                       const std::function<std::size_t(const std::string& path)>& jobs_for) {
   std::string text;
   if (const std::string refused = ReadWholeLog(options.undo, text, stopped); !refused.empty()) {
     // A stop while it waited is no failure of the log's.
@@ -39,17 +43,43 @@ bool UndoLoggedChanges(const Options& options, FileReport& report,
   // A map's new side named relative to here stands for the folder it names.
   std::vector<PathMap> maps = options.path_maps;
   for (PathMap& map : maps) map.new_prefix = AbsolutePath(map.new_prefix);
+  for (ChangeRecord& record : log.records) {
+    if (!maps.empty()) record.path = MappedPath(record.path, maps);
+  }
+  // Side by side where a repair would be, with the output and the order of
+  // one at a time: a file's records wait for each other by its path, so
+  // each goes back through its states in turn, while other files go on.
+  std::unique_ptr<RepairsSideBySide> side_by_side;
+  if (const std::size_t jobs = log.records.empty() ? 1 : jobs_for(log.records.back().path);
+      jobs >= 2) {
+    side_by_side = std::make_unique<RepairsSideBySide>(jobs, stopped);
+    if (side_by_side->started() < 2) side_by_side.reset();
+  }
+  const FileIdentity* change_log = log_is_a_file ? &log_identity : nullptr;
   for (auto record = log.records.rbegin(); record != log.records.rend(); ++record) {
     if (stopped()) break;
-    if (!maps.empty()) record->path = MappedPath(record->path, maps);
-    const RepairOutcome outcome =
-        RestoreLabels(*record, restore, options.check, log_is_a_file ? &log_identity : nullptr);
-    all_handled &= report.Outcome(
-        record->path, outcome,
-        record->version < 2 ? " (its record, of version 1, has no fingerprint: the file was "
-                              "known by its device, inode and size only)"
-                            : "");
+    const std::string note = record->version < 2
+                                 ? " (its record, of version 1, has no fingerprint: the file was "
+                                   "known by its device, inode and size only)"
+                                 : "";
+    const auto told = [&report, &all_handled, path = record->path,
+                       note](const RepairOutcome& outcome) {
+      all_handled &= report.Outcome(path, outcome, note);
+    };
+    if (!side_by_side) {
+      told(RestoreLabels(*record, restore, options.check, change_log));
+      continue;
+    }
+    const FileIdentity by_path{std::hash<std::string>{}(record->path), 0};
+    side_by_side->AddFile(
+        [&, record = &*record, by_path](FileTurns& turns) {
+          const FileTurns::Known known{by_path, by_path};
+          turns.Opened(&known);
+          return RestoreLabels(*record, restore, options.check, change_log);
+        },
+        told);
   }
+  if (side_by_side) side_by_side->Finish();
   return all_handled;
 }
 

@@ -103,6 +103,20 @@ TEST_F(RepairTest, TheDryRunGoesSideBySideToo) {
   EXPECT_GT(readers.size(), 1u) << "the files were read by one thread";
 }
 
+// So does the undo: its records' files are read on the workers.
+TEST_F(RepairTest, TheUndoGoesSideBySideToo) {
+  VORNAK_REQUIRE_STRACE();
+  const std::string image = LabelImage(600, {{112, "DVSD"}, {188, "DVSD"}});
+  MakeCaptures(dir_.path() / "tapes", 24, image);
+  const std::string log = dir_.File("changes.jsonl");
+  ASSERT_EQ(Repair({"--log=" + log, "-r", (dir_.path() / "tapes").string()}).exit_status, 0);
+  std::set<std::string> readers;
+  for (const std::string& call : Trace("pread64", {"-j", "8", "--undo=" + log})) {
+    readers.insert(call.substr(0, call.find(' ')));
+  }
+  EXPECT_GT(readers.size(), 1u) << "the files were read by one thread";
+}
+
 // Side by side under a low descriptor limit, behind a file whose read is
 // held (a NAS stalls like this): the files finished meanwhile hold no
 // descriptor while their lines wait, and no more workers start than the

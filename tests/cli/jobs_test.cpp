@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/cli_fixture.h"
+#include "support/setup_failure.h"
 
 namespace vornak::testing {
 namespace {
@@ -95,6 +96,39 @@ TEST_F(RepairTest, SideBySideTheOutputAndTheLogAreAsOneAtATime) {
     EXPECT_EQ(foretold.result.exit_status, alone.result.exit_status) << c.what;
     EXPECT_EQ(RunOverTree(dir_, "1", check).result.out, foretold.result.out) << c.what;
   }
+}
+
+// The undo takes -j as the repair does: the same lines in the same order
+// and the same bytes back as one at a time, each file going back through
+// its two records (a repair, its undo and a second repair) in turn.
+TEST_F(RepairTest, SideBySideTheUndoIsAsOneAtATime) {
+  const fs::path tree = dir_.path() / "tree";
+  const std::string log = dir_.File("changes.jsonl");
+  const auto undo_with = [&](const std::string& jobs) {
+    MakeTree(tree);
+    fs::remove(log);
+    for (const char* step : {"repair", "undo", "repair"}) {
+      const ProgramResult run = std::string(step) == "undo"
+                                    ? Repair({"--undo=" + log})
+                                    : Repair({"--log=" + log, "-r", tree.string()});
+      if (run.out.empty()) SetupFailed(std::string("the ") + step + " changed nothing: " + run.err);
+    }
+    const ProgramResult undo = Repair({"-j", jobs, "-v", "--undo=" + log});
+    std::string bytes;
+    for (const auto& entry : fs::recursive_directory_iterator(tree)) {
+      if (entry.is_regular_file())
+        bytes += entry.path().string() + ReadBytes(entry.path().string());
+    }
+    return std::make_pair(undo, bytes);
+  };
+  const auto [alone, alone_bytes] = undo_with("1");
+  const auto [side_by_side, side_by_side_bytes] = undo_with("8");
+  EXPECT_EQ(side_by_side.out, alone.out);
+  EXPECT_EQ(side_by_side.err, alone.err);
+  EXPECT_EQ(side_by_side.exit_status, alone.exit_status);
+  EXPECT_EQ(side_by_side_bytes, alone_bytes);
+  EXPECT_NE(alone.out.find("Restored 2 dvsd->DVSD in"), std::string::npos) << alone.out;
+  EXPECT_NE(alone.out.find("Nothing to restore in"), std::string::npos) << alone.out;
 }
 
 TEST_F(OptionsTest, JobsTakeAWholeNumberFromOneToSixtyFour) {
