@@ -47,6 +47,10 @@ class LogFile {
   std::unique_ptr<Handle> handle_;
 };
 
+// Why a file named as the log is refused when its first bytes are not a
+// log's.
+inline constexpr char kNotALog[] = "it holds something else than a Vornak change log";
+
 // Whether a file's first bytes can be the start of a log beginning with
 // `start`: they begin with it, or are cut short inside it.
 inline bool BeginsAsLog(std::string_view head, std::string_view start) {

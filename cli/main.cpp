@@ -120,9 +120,9 @@ class Run {
       side_by_side_.reset();
       return;
     }
-    if (side_by_side_) return;
-    side_by_side_ = std::make_unique<cli::RepairsSideBySide>(jobs, [this] { return Stopped(); });
-    if (side_by_side_->started() < 2) side_by_side_.reset();
+    if (!side_by_side_) {
+      side_by_side_ = cli::RepairsSideBySide::Start(jobs, [this] { return Stopped(); });
+    }
   }
 
   // Every named argument's files, in turn; false when any failed.

@@ -50,6 +50,14 @@ RepairsSideBySide::RepairsSideBySide(std::size_t workers, std::function<bool()> 
   }
 }
 
+std::unique_ptr<RepairsSideBySide> RepairsSideBySide::Start(std::size_t jobs,
+                                                            std::function<bool()> stop) {
+  if (jobs < 2) return nullptr;
+  auto side_by_side = std::make_unique<RepairsSideBySide>(jobs, std::move(stop));
+  if (side_by_side->started() < 2) side_by_side.reset();
+  return side_by_side;
+}
+
 RepairsSideBySide::~RepairsSideBySide() {
   HandOnAll();
   {

@@ -83,6 +83,10 @@ class RepairsSideBySide {
   RepairsSideBySide& operator=(const RepairsSideBySide&) = delete;
 
   std::size_t started() const { return workers_.size(); }
+  // Workers for `jobs` files at a time; none where that is fewer than two,
+  // or the system gave fewer: then one file at a time, on the caller's
+  // thread.
+  static std::unique_ptr<RepairsSideBySide> Start(std::size_t jobs, std::function<bool()> stop);
 
   // `work` runs on a worker as soon as one is free: this waits until then,
   // handing on meanwhile what is done. `done` runs here later, in order.

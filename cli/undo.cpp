@@ -39,7 +39,6 @@ bool UndoLoggedChanges(const Options& options, FileReport& report,
   FileIdentity log_identity;
   const bool log_is_a_file = options.undo != "-" && IdentityOfPath(options.undo, log_identity);
   bool all_handled = log.problems.empty();
-  // Newest first, so a file changed twice goes back through its states.
   // A map's new side named relative to here stands for the folder it names.
   std::vector<PathMap> maps = options.path_maps;
   for (PathMap& map : maps) map.new_prefix = AbsolutePath(map.new_prefix);
@@ -49,13 +48,10 @@ bool UndoLoggedChanges(const Options& options, FileReport& report,
   // Side by side where a repair would be, with the output and the order of
   // one at a time: a file's records wait for each other by its path, so
   // each goes back through its states in turn, while other files go on.
-  std::unique_ptr<RepairsSideBySide> side_by_side;
-  if (const std::size_t jobs = log.records.empty() ? 1 : jobs_for(log.records.back().path);
-      jobs >= 2) {
-    side_by_side = std::make_unique<RepairsSideBySide>(jobs, stopped);
-    if (side_by_side->started() < 2) side_by_side.reset();
-  }
+  const std::unique_ptr<RepairsSideBySide> side_by_side = RepairsSideBySide::Start(
+      log.records.empty() ? 1 : jobs_for(log.records.back().path), stopped);
   const FileIdentity* change_log = log_is_a_file ? &log_identity : nullptr;
+  // Newest first, so a file changed twice goes back through its states.
   for (auto record = log.records.rbegin(); record != log.records.rend(); ++record) {
     if (stopped()) break;
     const std::string note = record->version < 2

@@ -4,6 +4,13 @@
 
 namespace vornak {
 
+namespace {
+
+// The prediction for one open file, read through `file` (the opened file
+// or one that keeps its head), seen with the places in `earlier` already
+// rewritten; the places a repair would rewrite now are added to
+// `rewritten`. kRepaired means "would be repaired", with the count a repair
+// would report. The file is closed before it returns.
 RepairOutcome PredictRepair(LabelFile& file, const std::vector<std::int64_t>& earlier, bool explain,
                             std::vector<std::int64_t>& rewritten) {
   FileWindow window(file, FileWindow::Mode::kPredict, earlier);
@@ -20,8 +27,6 @@ RepairOutcome PredictRepair(LabelFile& file, const std::vector<std::int64_t>& ea
   rewritten.insert(rewritten.end(), window.rewritten().begin(), window.rewritten().end());
   return outcome;
 }
-
-namespace {
 
 // The guard held for the scope, if there is one.
 class Held {

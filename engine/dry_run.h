@@ -15,15 +15,6 @@
 
 namespace vornak {
 
-// The prediction for one open file, read through `file` (the opened file
-// or one that keeps its head), seen with the places in `earlier` already
-// rewritten; the places a repair would rewrite now are added to
-// `rewritten`. kRepaired means "would be repaired", with the count a repair
-// would report. With `explain`, a file with no label says why. The file is
-// closed before it returns.
-RepairOutcome PredictRepair(LabelFile& file, const std::vector<std::int64_t>& earlier, bool explain,
-                            std::vector<std::int64_t>& rewritten);
-
 // The dry run over a run's files, which remembers what it foretold per
 // file. Files checked side by side share it through a `Guard` that the
 // caller's threads provide: what it holds is then taken and added under

@@ -43,6 +43,21 @@ Descriptor Reopen(const Descriptor& look, const std::string& path, int flags,
   return fd;
 }
 
+// The folder that holds (or would hold) `path`.
+std::string FolderOf(const std::string& path) {
+  const std::string parent = ParentPath(path);
+  return !parent.empty() ? parent : path.starts_with('/') ? "/" : ".";
+}
+
+// Whether the file open at `fd`, of `size` bytes, begins otherwise than a
+// log that begins with `start`; a read that fails tells nothing.
+bool HoldsSomethingElse(int fd, off_t size, std::string_view start) {
+  if (size == 0) return false;
+  std::string head(start.size(), '\0');
+  const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
+  return got > 0 && !BeginsAsLog(head.substr(0, static_cast<std::size_t>(got)), start);
+}
+
 }  // namespace
 
 struct LogFile::Handle {
@@ -57,9 +72,7 @@ namespace {
 // disk too; a file system that cannot sync a folder keeps its names by
 // itself.
 std::string SyncFolderOf(const std::string& path) {
-  const std::string parent = ParentPath(path);
-  const char* folder = !parent.empty() ? parent.c_str() : path.starts_with('/') ? "/" : ".";
-  const Descriptor fd(::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const Descriptor fd(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd.valid()) return std::strerror(errno);
   if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP) return std::strerror(errno);
   return "";
@@ -103,13 +116,7 @@ std::string LogFile::Open(const std::string& path, std::string_view start) {
     const bool readable = fd.valid();
     if (!readable && errno == EACCES) fd = Reopen(look, path, O_WRONLY | O_APPEND, info);
     if (!fd.valid()) return std::strerror(errno);
-    if (readable && info.st_size > 0) {
-      std::string head(start.size(), '\0');
-      const ssize_t got = ::pread(fd.get(), head.data(), head.size(), 0);
-      if (got > 0 && !BeginsAsLog(head.substr(0, static_cast<std::size_t>(got)), start)) {
-        return "it holds something else than a Vornak change log";
-      }
-    }
+    if (readable && HoldsSomethingElse(fd.get(), info.st_size, start)) return kNotALog;
     handle_->readable = readable;
     handle_->identity = IdentityOf(info);
     handle_->fd = std::move(fd);
@@ -122,10 +129,9 @@ std::string LogFile::Rehearse(const std::string& path, std::string_view start) {
   const Descriptor look(::open(path.c_str(), O_PATH | O_CLOEXEC));
   if (!look.valid() && errno == ENOENT) {
     // The real run would make it: its folder must let it.
-    const std::string parent = ParentPath(path);
-    const char* folder = !parent.empty() ? parent.c_str() : path.starts_with('/') ? "/" : ".";
-    if (::faccessat(AT_FDCWD, folder, W_OK | X_OK, AT_EACCESS) != 0) return std::strerror(errno);
-    return "";
+    const bool may_make =
+        ::faccessat(AT_FDCWD, FolderOf(path).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    return may_make ? "" : std::strerror(errno);
   }
   if (!look.valid()) return std::strerror(errno);
   struct stat info {};
@@ -134,14 +140,7 @@ std::string LogFile::Rehearse(const std::string& path, std::string_view start) {
   // Asked, not opened for writing: a dry run leaves no trace for watchers.
   if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return std::strerror(errno);
   const Descriptor fd = Reopen(look, path, O_RDONLY, info);
-  if (fd.valid() && info.st_size > 0) {
-    std::string head(start.size(), '\0');
-    const ssize_t got = ::pread(fd.get(), head.data(), head.size(), 0);
-    if (got > 0 && !BeginsAsLog(head.substr(0, static_cast<std::size_t>(got)), start)) {
-      return "it holds something else than a Vornak change log";
-    }
-  }
-  return "";
+  return fd.valid() && HoldsSomethingElse(fd.get(), info.st_size, start) ? kNotALog : "";
 }
 
 int LogFile::Append(std::string_view record) {

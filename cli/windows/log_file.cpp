@@ -30,6 +30,20 @@ LogFile::~LogFile() = default;
 
 FileIdentity LogFile::identity() const { return handle_->identity; }
 
+namespace {
+
+// Whether `file` begins otherwise than a log that begins with `start`; an
+// empty file, or a read that fails, tells nothing.
+bool HoldsSomethingElse(HANDLE file, std::string_view start) {
+  std::string head(start.size(), '\0');
+  OVERLAPPED at{};
+  DWORD got = 0;
+  return ReadFile(file, head.data(), static_cast<DWORD>(head.size()), &got, &at) && got > 0 &&
+         !BeginsAsLog(head.substr(0, got), start);
+}
+
+}  // namespace
+
 std::string LogFile::Open(const std::string& path, std::string_view start) {
   if (NamesNoFile(path)) return "a device's name, not a regular file";
   // A folder cannot be opened as a file at all: Windows would only say
@@ -52,16 +66,9 @@ std::string LogFile::Open(const std::string& path, std::string_view start) {
     return "not a regular file";
   }
   handle_->identity = IdentityOf(info);
-  const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
-  if (size > 0) {
-    std::string head(start.size(), '\0');
-    OVERLAPPED at{};
-    DWORD got = 0;
-    if (ReadFile(file, head.data(), static_cast<DWORD>(head.size()), &got, &at) && got > 0 &&
-        !BeginsAsLog(head.substr(0, got), start)) {
-      handle_->file.reset();
-      return "it holds something else than a Vornak change log";
-    }
+  if (HoldsSomethingElse(file, start)) {
+    handle_->file.reset();
+    return kNotALog;
   }
   return "";
 }
@@ -83,14 +90,7 @@ std::string LogFile::Rehearse(const std::string& path, std::string_view start) {
   if (file == INVALID_HANDLE_VALUE) return ReasonOf(GetLastError());
   const UniqueHandle held(file);
   if (GetFileType(file) != FILE_TYPE_DISK) return "not a regular file";
-  std::string head(start.size(), '\0');
-  OVERLAPPED at{};
-  DWORD got = 0;
-  if (ReadFile(file, head.data(), static_cast<DWORD>(head.size()), &got, &at) && got > 0 &&
-      !BeginsAsLog(head.substr(0, got), start)) {
-    return "it holds something else than a Vornak change log";
-  }
-  return "";
+  return HoldsSomethingElse(file, start) ? kNotALog : "";
 }
 
 int LogFile::Append(std::string_view record) {
