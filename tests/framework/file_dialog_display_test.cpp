@@ -58,16 +58,24 @@ TEST(FileDialogOnADisplay, OpensWithEveryColumnReadable) {
           return true;
         },
         10000);
-    if (listed) QTest::qWait(300);  // and the widths follow them
     rows = view->model()->rowCount(view->rootIndex());
     // Each column at least as wide as Qt itself wants for its widest cell.
-    for (int column = 0; column < view->header()->count(); ++column) {
-      // (Asked as any item view is: QTreeView keeps its answer protected.)
-      const int wanted = static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column);
-      if (view->columnWidth(column) < wanted) {
-        cut.push_back(view->model()->headerData(column, Qt::Horizontal).toString().toStdString());
+    const auto columns_cut = [&] {
+      std::vector<std::string> narrow;
+      for (int column = 0; column < view->header()->count(); ++column) {
+        // (Asked as any item view is: QTreeView keeps its answer protected.)
+        const int wanted = static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column);
+        if (view->columnWidth(column) < wanted) {
+          narrow.push_back(
+              view->model()->headerData(column, Qt::Horizontal).toString().toStdString());
+        }
       }
-    }
+      return narrow;
+    };
+    // The widths follow the cells that came, at the view's next layout:
+    // waited for, within a bound, and judged then.
+    if (listed) (void)QTest::qWaitFor([&] { return columns_cut().empty(); }, 5000);
+    cut = columns_cut();
     dialog->reject();
   });
   std::vector<std::string> chosen;
