@@ -108,8 +108,9 @@ bool ReadLabels(const json& changes, std::int64_t size, std::vector<std::int64_t
   return true;
 }
 
-// The record's fields, or the name of the first that is missing or wrong.
-std::string ReadRecord(const json& record, ChangeRecord& change) {
+// The record's fields, or the name of the first that is missing or wrong
+// (null when none is).
+const char* ReadRecord(const json& record, ChangeRecord& change) {
   std::string path_hex;
   if (Read(record, "path", change.path) == Read(record, "path_hex", path_hex)) return "path";
   if (!path_hex.empty() && !FromHex(path_hex, change.path)) return "path_hex";
@@ -135,7 +136,7 @@ std::string ReadRecord(const json& record, ChangeRecord& change) {
   if (changes == record.end() || !ReadLabels(*changes, change.size, change.labels)) {
     return "changes";
   }
-  return "";
+  return nullptr;
 }
 
 }  // namespace
@@ -207,44 +208,19 @@ std::optional<FileTime> FromIso8601(std::string_view text) {
                   static_cast<std::int32_t>(nanoseconds)};
 }
 
-ParsedLog ParseLog(std::string_view text) {
-  ParsedLog log;
-  std::size_t number = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    ++number;
-    const std::string where = "line " + std::to_string(number);
-    std::size_t end = text.find('\n', at);
-    const bool torn = end == std::string_view::npos;
-    if (torn) end = text.size();
-    const std::string_view line = text.substr(at, end - at);
-    at = end + 1;
-    // Two runs mending one torn tail at once leave an empty line.
-    if (line.empty()) continue;
-    if (torn) {
-      log.problems.push_back(where + " is cut short: the log ends inside it");
-      continue;
-    }
-    const json record = json::parse(line, nullptr, false);
-    const auto format = record.is_object() ? record.find("format") : record.end();
-    ChangeRecord change;
-    if (format != record.end() && format->is_string() && *format == kFormatVersion1) {
-      change.version = 1;
-    } else if (format == record.end() || !format->is_string() || *format != kFormat) {
-      log.problems.push_back(where + " is no record of a Vornak change log");
-      continue;
-    }
-    if (const std::string wrong = ReadRecord(record, change); !wrong.empty()) {
-      log.problems.push_back(where + ": malformed record (" + wrong + ")");
-      continue;
-    }
-    log.records.push_back(std::move(change));
+LineFault ParseRecordLine(std::string_view line, ChangeRecord& change) {
+  const json record = json::parse(line.begin(), line.end(), nullptr, false);
+  const auto format = record.is_object() ? record.find("format") : record.end();
+  change = ChangeRecord{};
+  if (format != record.end() && format->is_string() && *format == kFormatVersion1) {
+    change.version = 1;
+  } else if (format == record.end() || !format->is_string() || *format != kFormat) {
+    return {.kind = LineFault::kNoRecord};
   }
-  if (log.records.empty() && !log.problems.empty()) {
-    const std::string& first = log.problems.front();
-    log.refusal =
-        first.starts_with("line 1 is no record") ? "not a Vornak change log (line 1)" : first;
+  if (const char* wrong = ReadRecord(record, change); wrong != nullptr) {
+    return {.kind = LineFault::kMalformed, .field = wrong};
   }
-  return log;
+  return {};
 }
 
 }  // namespace vornak::cli

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/change_record.h"
 
@@ -22,17 +21,16 @@ std::string_view LogStart();
 // every name comes back as exactly itself.
 std::string FormatRecord(const ChangeRecord& record, FileTime when);
 
-struct ParsedLog {
-  std::vector<ChangeRecord> records;  // every intact record, in the log's order
-  std::vector<std::string> problems;  // each line that is no intact record, named
-  // Not one line is a record: this is no change log, and nothing is undone.
-  std::string refusal;
+// Why one line of a log holds no record, when it does not.
+struct LineFault {
+  enum Kind { kNone, kNoRecord, kMalformed } kind = kNone;
+  const char* field = nullptr;  // kMalformed: the first field missing or wrong
 };
 
-// Each line by itself: a torn or damaged line spoils only itself. A record
-// asks only for what a repair can have done (each change "DVSD" to "dvsd"
-// inside the file), or it is no record.
-ParsedLog ParseLog(std::string_view text);
+// One line, without its newline, by itself: a torn or damaged line spoils
+// only itself. A record asks only for what a repair can have done (each
+// change "DVSD" to "dvsd" inside the file), or it is no record.
+LineFault ParseRecordLine(std::string_view line, ChangeRecord& record);
 
 // 2026-12-31T13:52:00.123456789Z, and back.
 std::string Iso8601(FileTime time);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cli/log_records.h"
 #include "cli/shell_quote.h"
 #include "cli/standard_streams.h"
 #include "engine/label_scan.h"
@@ -23,6 +24,9 @@ std::string RecordReason(RecordStatus record, const std::string& error) {
              "; stopped here";
     case RecordStatus::kLogFailedBefore:
       return "left untouched: the change log failed on an earlier file's record";
+    case RecordStatus::kRecordTooLong:
+      return "left untouched: its labels would make a record longer than an undo reads (" +
+             std::to_string(kLongestRecord >> 20) + " MiB)";
     case RecordStatus::kIsTheChangeLog:
       return "this run's change log; left alone";
     case RecordStatus::kNotTheFileLogged:

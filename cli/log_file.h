@@ -1,10 +1,13 @@
 // The change log's file. Records are appended, each by one write of its
 // whole line to a file opened for appending, so runs that log to one file
-// at once never mix their records; the whole log is read back for --undo.
+// at once never mix their records; --undo reads it back (LogReader).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -57,10 +60,30 @@ inline bool BeginsAsLog(std::string_view head, std::string_view start) {
   return head.substr(0, start.size()) == start.substr(0, head.size());
 }
 
-// The whole log into `text`: a regular file, or a pipe (--undo=<(zcat
-// log.gz)), whose writer is waited for only while `stopped` says no.
-// Empty, or why not.
-std::string ReadWholeLog(const std::string& path, std::string& text,
-                         const std::function<bool()>& stopped);
+// The log as --undo reads it: twice, once forward to check every line and
+// once from its end to undo, so that only where each record lies is kept
+// in memory. A regular file is read where it is, up to the size it had
+// when opened; a pipe (--undo=<(zcat log.gz), or "-") is first kept whole
+// in a temporary file that goes with the reader, its writer waited for
+// only while `stopped` says no.
+class LogReader {
+ public:
+  LogReader();
+  ~LogReader();
+  LogReader(const LogReader&) = delete;
+  LogReader& operator=(const LogReader&) = delete;
+
+  // Empty, or why the log cannot be read.
+  std::string Open(const std::string& path, const std::function<bool()>& stopped);
+  std::int64_t size() const { return size_; }
+  // Up to `data.size()` bytes from `offset`, all of them unless the log
+  // ends first, into `data`; `got` says how many. Empty, or why not.
+  std::string ReadAt(std::int64_t offset, std::span<char> data, std::size_t& got);
+
+ private:
+  struct Handle;  // the system's own
+  std::unique_ptr<Handle> handle_;
+  std::int64_t size_ = 0;
+};
 
 }  // namespace vornak::cli

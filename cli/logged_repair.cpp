@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "cli/change_log.h"
+#include "cli/log_records.h"
 #include "cli/repairs_side_by_side.h"
 #include "engine/avi_folder.h"
 #include "engine/named_files.h"
@@ -73,8 +74,14 @@ RepairOutcome LoggedRepair::Repair(const OpenedFile& opened, const std::string& 
       ChangeRecord record = planned;
       record.path = opened.file->RecordPath(path, working_folder_);
       record.identity = opened.file->identity();
-      error = log_.Append(FormatRecord(record, TimeNow()));
-      if (error == 0) number = ++appended_;
+      const std::string line = FormatRecord(record, TimeNow());
+      // A record the undo would pass over would leave the change for good.
+      if (line.size() > kLongestRecord) {
+        refused = RecordStatus::kRecordTooLong;
+      } else {
+        error = log_.Append(line);
+      }
+      if (refused == RecordStatus::kNone && error == 0) number = ++appended_;
       // Before the turn passes, so no later file's record follows this one.
       if (error != 0) failed_ = true;
     }

@@ -34,6 +34,7 @@ enum class RecordStatus {
   kNone,                     // the record decided nothing
   kNotLogged,                // the change log could not take the record; nothing written
   kLogFailedBefore,          // the change log failed on an earlier file; nothing written
+  kRecordTooLong,            // the record would be longer than an undo reads; nothing written
   kIsTheChangeLog,           // the run's own change log, reached as a file to repair or undo
   kNotTheFileLogged,         // an undo: the path holds a file of other content (its
                              // fingerprint is not the logged one)

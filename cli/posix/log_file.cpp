@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/posix/descriptor.h"
@@ -174,33 +175,52 @@ int LogFile::Append(std::string_view record) {
 
 int LogFile::Sync() { return ::fdatasync(handle_->fd.get()) == 0 ? 0 : errno; }
 
-std::string ReadWholeLog(const std::string& name, std::string& text,
-                         const std::function<bool()>& stopped) {
-  // "-" is standard input, a pipe or a file, as the tools take it.
-  const std::string path = name == "-" ? "/proc/self/fd/0" : name;
-  const Descriptor look(::open(path.c_str(), O_PATH | O_CLOEXEC));
-  if (!look.valid()) return std::strerror(errno);
-  struct stat info {};
-  if (::fstat(look.get(), &info) != 0) return std::strerror(errno);
-  if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) {
-    return KindOf(info.st_mode) + ", not a regular file or a pipe";
-  }
-  // Not blocking: a FIFO nobody writes yet is waited for below, where a
-  // stop signal is heard.
-  const Descriptor fd = Reopen(look, path, O_RDONLY | O_NONBLOCK, info);
-  if (!fd.valid()) return std::strerror(errno);
-  text.clear();
+struct LogReader::Handle {
+  Descriptor fd;
+};
+
+LogReader::LogReader() : handle_(std::make_unique<Handle>()) {}
+
+LogReader::~LogReader() = default;
+
+namespace {
+
+// A file of no name that goes with its descriptor, in $TMPDIR (or /tmp);
+// where the file system cannot make one, a named one removed at once.
+Descriptor TemporaryFile() {
+  const char* folder = std::getenv("TMPDIR");
+  if (folder == nullptr || *folder == '\0') folder = "/tmp";
+  Descriptor fd(::open(folder, O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600));
+  if (fd.valid() || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  std::string name = std::string(folder) + "/vornak-undo-XXXXXX";
+  fd = Descriptor(::mkostemp(name.data(), O_CLOEXEC));
+  if (fd.valid()) ::unlink(name.c_str());
+  return fd;
+}
+
+// The whole of the pipe at `fd` into `kept`: empty, or why not.
+std::string KeepPipe(int fd, int kept, std::int64_t& size, const std::function<bool()>& stopped) {
   char buffer[64 * 1024];
+  size = 0;
   for (;;) {
-    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got > 0) {
-      text.append(buffer, static_cast<std::size_t>(got));
+      for (ssize_t done = 0; done < got;) {
+        const ssize_t wrote = ::write(kept, buffer + done, static_cast<std::size_t>(got - done));
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+          return std::string("cannot keep the piped log in a temporary file: ") +
+                 std::strerror(wrote < 0 ? errno : EIO);
+        }
+        done += wrote;
+      }
+      size += got;
       continue;
     }
-    if (got == 0 && S_ISFIFO(info.st_mode) && text.empty()) {
+    if (got == 0 && size == 0) {
       // Linux reports a FIFO's reader ready only once a writer came; until
       // then, a read of nothing is no end.
-      pollfd ready{fd.get(), POLLIN, 0};
+      pollfd ready{fd, POLLIN, 0};
       while (!stopped() && ::poll(&ready, 1, 100) == 0) {
       }
       if (stopped()) return "stopped while it waited for the pipe's writer";
@@ -210,10 +230,56 @@ std::string ReadWholeLog(const std::string& name, std::string& text,
     if (got == 0) return "";
     if (errno == EINTR) continue;
     if (errno != EAGAIN) return std::strerror(errno);
-    pollfd ready{fd.get(), POLLIN, 0};
+    pollfd ready{fd, POLLIN, 0};
     if (::poll(&ready, 1, 100) < 0 && errno != EINTR) return std::strerror(errno);
     if (stopped()) return "stopped while it read the pipe";
   }
+}
+
+}  // namespace
+
+std::string LogReader::Open(const std::string& name, const std::function<bool()>& stopped) {
+  // "-" is standard input, a pipe or a file, as the tools take it.
+  const std::string path = name == "-" ? "/proc/self/fd/0" : name;
+  const Descriptor look(::open(path.c_str(), O_PATH | O_CLOEXEC));
+  if (!look.valid()) return std::strerror(errno);
+  struct stat info {};
+  if (::fstat(look.get(), &info) != 0) return std::strerror(errno);
+  if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+    return KindOf(info.st_mode) + ", not a regular file or a pipe";
+  }
+  // Not blocking: a FIFO nobody writes yet is waited for, where a stop
+  // signal is heard.
+  Descriptor fd = Reopen(look, path, O_RDONLY | O_NONBLOCK, info);
+  if (!fd.valid()) return std::strerror(errno);
+  if (S_ISREG(info.st_mode)) {
+    if (::fstat(fd.get(), &info) != 0) return std::strerror(errno);
+    size_ = info.st_size;
+    handle_->fd = std::move(fd);
+    return "";
+  }
+  Descriptor kept = TemporaryFile();
+  if (!kept.valid()) {
+    return std::string("cannot keep the piped log in a temporary file: ") + std::strerror(errno);
+  }
+  if (std::string failed = KeepPipe(fd.get(), kept.get(), size_, stopped); !failed.empty()) {
+    return failed;
+  }
+  handle_->fd = std::move(kept);
+  return "";
+}
+
+std::string LogReader::ReadAt(std::int64_t offset, std::span<char> data, std::size_t& got) {
+  got = 0;
+  while (got < data.size()) {
+    const ssize_t read = ::pread(handle_->fd.get(), data.data() + got, data.size() - got,
+                                 offset + static_cast<off_t>(got));
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) return std::strerror(errno);
+    if (read == 0) break;
+    got += static_cast<std::size_t>(read);
+  }
+  return "";
 }
 
 }  // namespace vornak::cli

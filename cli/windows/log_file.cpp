@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/windows/device_names.h"
@@ -120,8 +121,63 @@ int LogFile::Append(std::string_view record) {
 
 int LogFile::Sync() { return FlushFileBuffers(handle_->file.get()) ? 0 : ErrnoOf(GetLastError()); }
 
-std::string ReadWholeLog(const std::string& path, std::string& text,
-                         const std::function<bool()>& stopped) {
+struct LogReader::Handle {
+  UniqueHandle kept;      // a log of its own name, or a pipe's kept copy
+  HANDLE file = nullptr;  // the one read: `kept`, or standard input's
+};
+
+LogReader::LogReader() : handle_(std::make_unique<Handle>()) {}
+
+LogReader::~LogReader() = default;
+
+namespace {
+
+// A file in the user's temporary folder that goes when its handle closes,
+// however the process ends.
+HANDLE TemporaryFile() {
+  wchar_t folder[MAX_PATH + 1];
+  wchar_t name[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"vnk", 0, name) == 0) {
+    return INVALID_HANDLE_VALUE;
+  }
+  const HANDLE file = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    DeleteFileW(name);
+    SetLastError(error);
+  }
+  return file;
+}
+
+// The whole of the pipe `from` into `kept`: empty, or why not.
+std::string KeepPipe(HANDLE from, HANDLE kept, std::int64_t& size,
+                     const std::function<bool()>& stopped) {
+  char buffer[64 * 1024];
+  size = 0;
+  for (;;) {
+    if (stopped()) return "stopped while it read the pipe";
+    DWORD got = 0;
+    if (!ReadFile(from, buffer, sizeof buffer, &got, nullptr)) {
+      const DWORD error = GetLastError();
+      // A pipe's writer that has gone is the end of the log.
+      if (error == ERROR_BROKEN_PIPE) return "";
+      return ReasonOf(error);
+    }
+    if (got == 0) return "";
+    DWORD wrote = 0;
+    if (!WriteFile(kept, buffer, got, &wrote, nullptr) || wrote != got) {
+      return "cannot keep the piped log in a temporary file: " +
+             ReasonOf(wrote != got ? GetLastError() : ERROR_DISK_FULL);
+    }
+    size += got;
+  }
+}
+
+}  // namespace
+
+std::string LogReader::Open(const std::string& path, const std::function<bool()>& stopped) {
   // "-" is standard input (type log | vornak-repair --undo=-), which the
   // process keeps open.
   const bool standard_input = path == "-";
@@ -132,21 +188,46 @@ std::string ReadWholeLog(const std::string& path, std::string& text,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE || file == nullptr) return ReasonOf(GetLastError());
-  const UniqueHandle held(standard_input ? nullptr : file);
-  text.clear();
-  char buffer[64 * 1024];
-  for (;;) {
-    if (stopped()) return "stopped while it was read";
-    DWORD got = 0;
-    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+  UniqueHandle named(standard_input ? nullptr : file);
+  if (GetFileType(file) == FILE_TYPE_DISK) {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size)) return ReasonOf(GetLastError());
+    size_ = size.QuadPart;
+    handle_->kept = std::move(named);
+    handle_->file = file;
+    return "";
+  }
+  const HANDLE temporary = TemporaryFile();
+  if (temporary == INVALID_HANDLE_VALUE) {
+    return "cannot keep the piped log in a temporary file: " + ReasonOf(GetLastError());
+  }
+  UniqueHandle kept(temporary);
+  if (std::string failed = KeepPipe(file, kept.get(), size_, stopped); !failed.empty()) {
+    return failed;
+  }
+  handle_->file = kept.get();
+  handle_->kept = std::move(kept);
+  return "";
+}
+
+std::string LogReader::ReadAt(std::int64_t offset, std::span<char> data, std::size_t& got) {
+  got = 0;
+  while (got < data.size()) {
+    const std::int64_t at = offset + static_cast<std::int64_t>(got);
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(at);
+    where.OffsetHigh = static_cast<DWORD>(at >> 32);
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(data.size() - got, 1 << 30));
+    DWORD read = 0;
+    if (!ReadFile(handle_->file, data.data() + got, wanted, &read, &where)) {
       const DWORD error = GetLastError();
-      // A pipe's writer that has gone is the end of the log.
-      if (error == ERROR_BROKEN_PIPE) return "";
+      if (error == ERROR_HANDLE_EOF) break;
       return ReasonOf(error);
     }
-    if (got == 0) return "";
-    text.append(buffer, got);
+    if (read == 0) break;
+    got += read;
   }
+  return "";
 }
 
 }  // namespace vornak::cli

@@ -330,6 +330,30 @@ TEST_F(ChangeLogTest, ADamagedLineSpoilsOnlyItself) {
   }
 }
 
+// However long a log, the undo holds only where its records lie, never
+// the log: a gigabyte-long line (another file's bytes run into it, say) is
+// named and passed over unread, and the records around it are undone.
+TEST_F(ChangeLogTest, ALineOfAGigabyteIsPassedOverInLittleMemory) {
+  const std::string later = logs_.File("later.jsonl");
+  ASSERT_EQ(Repair({"--log", log_, one_}).exit_status, 0);
+  ASSERT_EQ(Repair({"--log", later, two_}).exit_status, 0);
+  const std::string log = logs_.File("long.jsonl");
+  constexpr std::int64_t kLine = std::int64_t{1} << 30;
+  WriteBytes(log, ReadBytes(log_));
+  // Sparse: the disk holds none of the gigabyte.
+  fs::resize_file(log, fs::file_size(log) + kLine);
+  AppendBytes(log, "\n" + ReadBytes(later));
+  const ProgramResult undo = Repair({"--undo", log});
+  EXPECT_EQ(undo.exit_status, 1);
+  EXPECT_EQ(undo.err, "vornak-repair: " + log + ": line 2 is longer than any record (" +
+                          std::to_string(kLine) + " bytes); not read; left out\n");
+  EXPECT_EQ(undo.out, Restored(2, two_) + Restored(1, one_));
+  EXPECT_EQ(ReadBytes(two_), before_[3]);
+  EXPECT_EQ(ReadBytes(one_), before_[4]);
+  ASSERT_GT(undo.peak_memory, 0) << "the system told no peak memory";
+  EXPECT_LT(undo.peak_memory, kLine / 4);
+}
+
 // The log is never one of the files it records: a capture named as the log
 // is refused before anything is appended to it, a log with an AVI name in
 // a walked folder stops the run before any file is touched, and a log named

@@ -2,6 +2,7 @@
 // printed and how it ended.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@ struct ProgramResult {
   int exit_status = -1;  // 128 + N when a signal N ended it
   std::string out;
   std::string err;
+  // The most memory the program held at once (its peak resident set, or
+  // on Windows its peak working set), for the tests of bounded memory.
+  std::int64_t peak_memory = 0;
 };
 
 }  // namespace vornak::testing

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,7 +77,15 @@ inline ProgramResult RunProgram(const std::vector<std::string>& argv,
     SetupFailed(std::string("cannot make an output file: ") + std::strerror(errno));
   const int target = stdout_path.empty() ? out : ::open(stdout_path.c_str(), O_WRONLY);
   if (target < 0) SetupFailed("cannot open " + stdout_path + ": " + std::strerror(errno));
-  result.exit_status = WaitForExit(SpawnProgram(argv, target, err, directory));
+  const pid_t pid = SpawnProgram(argv, target, err, directory);
+  int status = 0;
+  struct rusage usage {};
+  while (::wait4(pid, &status, 0, &usage) != pid) {
+    if (errno != EINTR)
+      SetupFailed("cannot wait for process " + std::to_string(pid) + ": " + std::strerror(errno));
+  }
+  result.exit_status = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+  result.peak_memory = std::int64_t{usage.ru_maxrss} * 1024;
   if (target != out) ::close(target);
   ::lseek(out, 0, SEEK_SET);
   ::lseek(err, 0, SEEK_SET);

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -68,9 +71,20 @@ inline ProgramResult RunProgram(const std::vector<std::string>& argv,
   CloseHandle(err);
   if (!started)
     SetupFailed("cannot start " + line + " (error " + std::to_string(start_error) + ")");
+  // Windows tells a process's peak memory after its end; Wine forgets a
+  // process at its end, so the peak is also asked while it runs.
+  const auto note_peak = [&] {
+    PROCESS_MEMORY_COUNTERS memory{};
+    if (K32GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory)) {
+      result.peak_memory =
+          std::max(result.peak_memory, static_cast<std::int64_t>(memory.PeakWorkingSetSize));
+    }
+  };
+  DWORD waited_for = WAIT_TIMEOUT;
+  while ((waited_for = WaitForSingleObject(process.hProcess, 20)) == WAIT_TIMEOUT) note_peak();
+  note_peak();
   DWORD status = 0;
-  const bool waited = WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
-                      GetExitCodeProcess(process.hProcess, &status);
+  const bool waited = waited_for == WAIT_OBJECT_0 && GetExitCodeProcess(process.hProcess, &status);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   if (!waited) SetupFailed("cannot wait for " + line);

@@ -54,6 +54,14 @@ inline void WriteBytes(const std::string& path, std::string_view bytes) {
   if (!out) SetupFailed("cannot write " + path);
 }
 
+inline void AppendBytes(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  if (!out) SetupFailed("cannot open " + path + " for appending");
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) SetupFailed("cannot append to " + path);
+}
+
 // What a test reads back is what it checks, so a file that cannot be read
 // fails the test rather than reading as empty.
 inline std::string ReadBytes(const std::string& path) {

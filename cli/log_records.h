@@ -1,0 +1,53 @@
+// The records of a change log, as --undo meets them, in memory that does
+// not grow with the records' text: one pass reads every line and keeps only
+// where each intact record lies; the records are then read back from the
+// log, newest first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cli/log_file.h"
+#include "engine/change_record.h"
+
+namespace vornak::cli {
+
+// No repair writes a longer record (see LoggedRepair); a longer line is
+// named and passed over without being held whole.
+inline constexpr std::size_t kLongestRecord = 16 << 20;
+
+class LogRecords {
+ public:
+  explicit LogRecords(LogReader& log) : log_(log) {}
+
+  // Reads the log through: `problem` hears each line that holds no intact
+  // record, named, in the log's order. Empty, or why nothing can be undone:
+  // a read that failed, a stop, or a log of which not one line is a record
+  // (then no line is named: it is no change log).
+  std::string Read(const std::function<bool()>& stopped,
+                   const std::function<void(const std::string& problem)>& problem);
+  std::size_t size() const { return places_.size(); }
+  // The record `newest` places back from the log's end (0: its last).
+  // Empty, or why it cannot be read again.
+  std::string At(std::size_t newest, ChangeRecord& record);
+
+ private:
+  struct Place {
+    std::int64_t offset;
+    std::uint32_t length;
+  };
+  // Finds the first record, the whole log being no change log without one;
+  // `first` is the refusal's reason then.
+  std::string FindFirst(const std::function<bool()>& stopped, std::string& first, bool& found);
+
+  LogReader& log_;
+  std::vector<Place> places_;
+  // The part of the log last read back, for the records around it.
+  std::vector<char> window_;
+  std::int64_t window_at_ = 0;
+};
+
+}  // namespace vornak::cli
