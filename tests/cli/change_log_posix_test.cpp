@@ -253,6 +253,36 @@ TEST_F(ChangeLogPosixTest, AnUndoReadsAPipeAndStopsWhileItWaitsForOne) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
 }
 
+// A piped log is kept in a temporary file before anything is undone; where
+// none can be made, or the disk fills while it is kept, nothing changes.
+TEST_F(ChangeLogPosixTest, APipedLogThatCannotBeKeptChangesNothing) {
+  ASSERT_EQ(Repair({"--log", log_, two_}).exit_status, 0);
+  const std::string repaired = ReadBytes(two_);
+  VORNAK_REQUIRE_STRACE();
+  const struct {
+    const char* tmpdir;
+    const char* inject;  // the first write is the kept copy's
+    const char* reason;
+  } cases[] = {
+      {"/nonexistent", "", "No such file or directory"},
+      {"/tmp", "write:error=ENOSPC:when=1", "No space left on device"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    std::vector<std::string> line = {"/bin/sh", "-c",  "log=$1; shift; cat \"$log\" | \"$@\"", "sh",
+                                     log_,      "env", std::string("TMPDIR=") + c.tmpdir};
+    const std::vector<std::string> traced =
+        UnderStrace("/dev/null", "write", c.inject, {"--undo=-"});
+    line.insert(line.end(), traced.begin(), traced.end());
+    const ProgramResult undo = RunProgram(line);
+    EXPECT_EQ(undo.exit_status, 1);
+    EXPECT_EQ(undo.err, std::string("vornak-repair: -: cannot keep the piped log in a temporary "
+                                    "file: ") +
+                            c.reason + "\n");
+    EXPECT_EQ(ReadBytes(two_), repaired);
+  }
+}
+
 // A hard link to the log that a walk meets holds labels (the records'
 // own): it is left alone, never written.
 TEST_F(ChangeLogPosixTest, TheLogReachedUnderAnotherNameIsLeftAlone) {
