@@ -132,6 +132,13 @@ const char* ReadRecord(const json& record, ChangeRecord& change) {
       return "fingerprint";
     }
   }
+  // Only where the repair was asked for them (--digest).
+  for (const auto& [field, digest] : {std::pair{"digest_before", &change.digest_before},
+                                      std::pair{"digest_after", &change.digest_after}}) {
+    if (record.contains(field) && (!Read(record, field, *digest) || !IsFingerprint(*digest))) {
+      return field;
+    }
+  }
   const auto changes = record.find("changes");
   if (changes == record.end() || !ReadLabels(*changes, change.size, change.labels)) {
     return "changes";
@@ -171,6 +178,8 @@ std::string FormatRecord(const ChangeRecord& record, FileTime when) {
   line["modified"] = Iso8601(record.modified);
   if (record.modified_after) line["modified_after"] = Iso8601(*record.modified_after);
   line["fingerprint"] = record.fingerprint;
+  if (!record.digest_before.empty()) line["digest_before"] = record.digest_before;
+  if (!record.digest_after.empty()) line["digest_after"] = record.digest_after;
   json changes = json::array();
   for (const std::int64_t offset : record.labels) {
     changes.push_back(

@@ -72,6 +72,23 @@ std::string WhyNothingFound(const NothingFound& found) {
   return "";
 }
 
+// As sha256sum writes a line: a name that holds a backslash or a newline
+// has them escaped, and its line begins with a backslash. The name's bytes
+// are as the system gives them, as sha256sum prints them.
+std::string ManifestLine(const std::string& hex, const std::string& path) {
+  std::string name;
+  bool escaped = false;
+  for (const char c : path) {
+    if (c == '\\' || c == '\n') {
+      name += c == '\\' ? "\\\\" : "\\n";
+      escaped = true;
+    } else {
+      name += c;
+    }
+  }
+  return (escaped ? "\\" : "") + hex + "  " + name;
+}
+
 }  // namespace
 
 std::string FileReport::Reason(const RepairOutcome& outcome) const {
@@ -150,7 +167,13 @@ void FileReport::PassedOver(const std::string& folder) {
 bool FileReport::Outcome(const std::string& path, const RepairOutcome& outcome,
                          const std::string& note) {
   bool handled = true;
-  if (outcome.status == RepairStatus::kRepaired && undo_) {
+  const bool found =
+      outcome.status == RepairStatus::kRepaired || outcome.status == RepairStatus::kNothingFound;
+  if (manifest_ && found) {
+    // A file whose digest was not asked for (an undo's record of a file
+    // that an older record names too) has no line of its own.
+    if (!outcome.digest.empty()) out_.Write(ManifestLine(outcome.digest, path));
+  } else if (outcome.status == RepairStatus::kRepaired && undo_) {
     out_.Write(std::string(dry_run_ ? "Would restore " : "Restored ") +
                std::to_string(outcome.labels_rewritten) + " " + Change() + " in " +
                DisplayPath(path, utf8_) + note);

@@ -17,13 +17,17 @@ class FileReport {
   // What the outcomes are of: repairs, or the undo of logged ones.
   enum class Job { kRepair, kUndo };
 
-  // `dry_run`: the outcomes are predictions, and say so.
-  FileReport(LineOutput& out, std::FILE* err, bool dry_run, bool verbose, Job job = Job::kRepair)
+  // `dry_run`: the outcomes are predictions, and say so. With `manifest`,
+  // standard output holds nothing but each file's digest (the outcome's)
+  // as sha256sum writes it, so that sha256sum -c reads it.
+  FileReport(LineOutput& out, std::FILE* err, bool dry_run, bool verbose, Job job = Job::kRepair,
+             bool manifest = false)
       : out_(out),
         err_(err),
         dry_run_(dry_run),
-        verbose_(verbose),
+        verbose_(verbose && !manifest),
         undo_(job == Job::kUndo),
+        manifest_(manifest),
         utf8_(LocaleReadsUtf8()) {}
 
   // Prints the outcome of one file; returns false when the file failed.
@@ -51,6 +55,7 @@ class FileReport {
   bool dry_run_;
   bool verbose_;
   bool undo_;
+  bool manifest_;
   bool utf8_;  // names are shown as the user's locale reads them
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <unordered_set>
 
 #include "cli/change_log.h"
 
@@ -160,7 +161,8 @@ std::string LogRecords::FindFirst(const std::function<bool()>& stopped, std::str
 }
 
 std::string LogRecords::Read(const std::function<bool()>& stopped,
-                             const std::function<void(const std::string& problem)>& problem) {
+                             const std::function<void(const std::string& problem)>& problem,
+                             bool repeats) {
   places_.clear();
   // A log of which no line is a record changes nothing, on a guess at
   // nothing, and its lines are not named one by one: so the first record
@@ -176,6 +178,7 @@ std::string LogRecords::Read(const std::function<bool()>& stopped,
   Line line;
   std::string failed;
   ChangeRecord record;
+  std::unordered_set<std::size_t> paths;
   while (lines.Next(line, failed)) {
     if (line.number % kLinesBetweenStops == 0 && stopped()) return "stopped while it read the log";
     if (line.kind == Line::kWhole && line.length == 0) continue;
@@ -183,7 +186,9 @@ std::string LogRecords::Read(const std::function<bool()>& stopped,
       problem(wrong);
       continue;
     }
-    places_.push_back({line.offset, static_cast<std::uint32_t>(line.length)});
+    const bool named_before =
+        repeats && !paths.insert(std::hash<std::string>{}(record.path)).second;
+    places_.push_back({line.offset, static_cast<std::uint32_t>(line.length), named_before});
   }
   return failed;
 }

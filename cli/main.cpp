@@ -63,9 +63,10 @@ class Run {
         // No progress ticks: standard output carries whole report lines only.
         repair_{.sync = options.sync,
                 .preserve_time = options.preserve_time,
-                .explain_nothing_found = options.verbose},
+                .explain_nothing_found = options.verbose,
+                .whole_digest = options.digest},
         logging_(!options.log.empty() && !options.check),
-        dry_run_(options.verbose, &dry_run_guard_) {}
+        dry_run_(repair_, &dry_run_guard_) {}
 
   // The log opened and checked against the run's files before any is
   // touched; false when the run may not log, and so may not run.
@@ -264,14 +265,17 @@ int vornak::cli::Main(int argc, char** argv) {
 
   cli::CatchStopSignals();
   cli::LineOutput out(stdout, terminal);
-  cli::FileReport report(out, stderr, options.check, options.verbose);
+  // A dry run with --digest prints a checksum manifest, and only that.
+  const bool manifest = options.check && options.digest;
+  cli::FileReport report(out, stderr, options.check, options.verbose, cli::FileReport::Job::kRepair,
+                         manifest);
   bool all_handled = false;
   try {
     if (options.undo.empty()) {
       all_handled = RepairAll(options, out, report);
     } else {
       cli::FileReport undo_report(out, stderr, options.check, options.verbose,
-                                  cli::FileReport::Job::kUndo);
+                                  cli::FileReport::Job::kUndo, manifest);
       all_handled = cli::UndoLoggedChanges(
           options, undo_report, [&] { return cli::StopSignal() != 0 || out.failed(); },
           [&](const std::string& path) {

@@ -40,6 +40,10 @@ const char kUsage[] =
     "                         NEW, to undo a copied or moved tree (whole folder\n"
     "                         names; the first map that fits decides; each file\n"
     "                         is still known by its content)\n"
+    "      --digest         read each file whole for its SHA-256: with --log,\n"
+    "                         record it before and after the repair; with --check,\n"
+    "                         print, as sha256sum does, what the repair (or with\n"
+    "                         --undo, the undo) would leave, and nothing else\n"
     "  -v, --verbose        also report files with nothing to change and folders\n"
     "                         with no AVI file\n"
     "  -h, --help           show this help and exit\n"
@@ -97,7 +101,14 @@ void PrintUsageError(std::string_view word, int option, const struct option* opt
   }
 }
 
-enum LongOnly { kVersionOption = 256, kSyncOption, kLogOption, kUndoOption, kPathMapOption };
+enum LongOnly {
+  kVersionOption = 256,
+  kSyncOption,
+  kLogOption,
+  kUndoOption,
+  kPathMapOption,
+  kDigestOption
+};
 
 const option kLongOptions[] = {
     {"check", no_argument, nullptr, 'n'},
@@ -108,6 +119,7 @@ const option kLongOptions[] = {
     {"log", required_argument, nullptr, kLogOption},
     {"undo", required_argument, nullptr, kUndoOption},
     {"path-map", required_argument, nullptr, kPathMapOption},
+    {"digest", no_argument, nullptr, kDigestOption},
     {"verbose", no_argument, nullptr, 'v'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersionOption},
@@ -140,6 +152,9 @@ bool TakeOption(int option, const char* argument, Options& options) {
       return true;
     case kSyncOption:
       options.sync = true;
+      return true;
+    case kDigestOption:
+      options.digest = true;
       return true;
     case 'j':
       if (!ReadJobs(argument, options.jobs)) {
@@ -202,6 +217,11 @@ void SayRefusal(int option, char** argv) {
 
 // What is wrong with the options and files taken together, or null.
 const char* MistakeInCombination(const Options& options) {
+  // A real undo says what it put back; the digests it leaves are those a
+  // dry run of it prints.
+  if (options.digest && !options.check && (!options.undo.empty() || options.log.empty())) {
+    return "--digest goes with --log or --check (with --undo: --check)";
+  }
   if (!options.undo.empty()) {
     // The log names the files.
     if (!options.log.empty()) return "--undo cannot be logged with --log";

@@ -18,6 +18,7 @@ struct Options {
   std::string log;                 // --log: append a record of each change to this file
   std::string undo;                // --undo: put back what the changes recorded here replaced
   std::vector<PathMap> path_maps;  // --path-map: where the undo finds the recorded files now
+  bool digest = false;             // --digest: each file's whole SHA-256, logged or printed
   int jobs = 0;                    // -j: files repaired at a time; 0 for the program's choice
   bool help = false;
   bool version = false;

@@ -24,12 +24,18 @@ bool UndoLoggedChanges(const Options& options, FileReport& report,
   // which no line is a record changes nothing on a guess; a torn or
   // damaged line is named and spoils only itself.
   bool all_handled = true;
+  // The digests a dry run prints are those the whole undo leaves: a file
+  // that older records name too gets its line from the oldest.
+  const bool manifest = options.check && options.digest;
   std::string refused = reader.Open(options.undo, stopped);
   if (refused.empty()) {
-    refused = log.Read(stopped, [&](const std::string& problem) {
-      report.Failure(options.undo, problem + "; left out");
-      all_handled = false;
-    });
+    refused = log.Read(
+        stopped,
+        [&](const std::string& problem) {
+          report.Failure(options.undo, problem + "; left out");
+          all_handled = false;
+        },
+        manifest);
   }
   if (!refused.empty()) {
     // A stop while it waited or read is no failure of the log's.
@@ -56,6 +62,8 @@ bool UndoLoggedChanges(const Options& options, FileReport& report,
       break;
     }
     if (!maps.empty()) record.path = MappedPath(record.path, maps);
+    RepairOptions restore_this = restore;
+    restore_this.whole_digest = manifest && !log.NamedBefore(newest);
     // Side by side where a repair would be, with the output and the order
     // of one at a time: a file's records wait for each other by its path,
     // so each goes back through its states in turn, while other files go
@@ -70,15 +78,15 @@ bool UndoLoggedChanges(const Options& options, FileReport& report,
       all_handled &= report.Outcome(path, outcome, note);
     };
     if (!side_by_side) {
-      told(RestoreLabels(record, restore, options.check, change_log));
+      told(RestoreLabels(record, restore_this, options.check, change_log));
       continue;
     }
     const FileIdentity by_path{std::hash<std::string>{}(record.path), 0};
     side_by_side->AddFile(
-        [&, record = std::move(record), by_path](FileTurns& turns) {
+        [&, record = std::move(record), restore_this, by_path](FileTurns& turns) {
           const FileTurns::Known known{by_path, by_path};
           turns.Opened(&known);
-          return RestoreLabels(record, restore, options.check, change_log);
+          return RestoreLabels(record, restore_this, options.check, change_log);
         },
         told);
   }

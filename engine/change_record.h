@@ -25,6 +25,10 @@ struct ChangeRecord {
   std::optional<FileTime> modified_after;  // what the repair leaves the file with
   std::string fingerprint;                 // see content_fingerprint.h; empty in version 1
   std::vector<std::int64_t> labels;        // offsets of the labels rewritten, in the scan's order
+  // Asked for (--digest): the SHA-256 of the whole file before and after
+  // the change, "sha256:" and hex as the fingerprint; else empty.
+  std::string digest_before;
+  std::string digest_after;
 };
 
 // Why a file was left alone for its change record's sake: a repair whose

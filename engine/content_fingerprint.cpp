@@ -8,6 +8,12 @@
 
 namespace vornak {
 
+namespace {
+
+constexpr auto kLength = static_cast<std::int64_t>(sizeof kReplacementLabel - 1);
+
+}  // namespace
+
 std::vector<std::pair<std::int64_t, std::int64_t>> FingerprintRanges(std::int64_t size) {
   const std::int64_t middle = size / 2 / kFingerprintBlock * kFingerprintBlock;
   const std::pair<std::int64_t, std::int64_t> wanted[] = {
@@ -54,19 +60,29 @@ ContentBlocks ReadContentBlocks(LabelFile& file, std::string_view start) {
   return content;
 }
 
+bool LabelsWithin(std::int64_t begin, std::size_t length, const std::vector<std::int64_t>& places) {
+  const std::int64_t end = begin + static_cast<std::int64_t>(length);
+  return std::any_of(places.begin(), places.end(),
+                     [&](std::int64_t place) { return place < end && place + kLength > begin; });
+}
+
+void PutLabels(std::string& bytes, std::int64_t begin, const std::vector<std::int64_t>& places,
+               const char* label) {
+  const std::int64_t end = begin + static_cast<std::int64_t>(bytes.size());
+  for (const std::int64_t place : places) {
+    for (std::int64_t at = std::max(place, begin); at < std::min(place + kLength, end); ++at) {
+      bytes[static_cast<std::size_t>(at - begin)] = label[at - place];
+    }
+  }
+}
+
 std::string FingerprintOf(const ContentBlocks& content, std::int64_t size,
                           const std::vector<std::int64_t>& labels) {
-  constexpr auto kLength = static_cast<std::int64_t>(sizeof kReplacementLabel - 1);
   Sha256 digest;
   digest.Update(std::to_string(size) + "\n");
   for (const auto& [begin, read] : content.blocks) {
     std::string bytes = read;
-    const std::int64_t end = begin + static_cast<std::int64_t>(bytes.size());
-    for (const std::int64_t label : labels) {
-      for (std::int64_t at = std::max(label, begin); at < std::min(label + kLength, end); ++at) {
-        bytes[static_cast<std::size_t>(at - begin)] = kReplacementLabel[at - label];
-      }
-    }
+    PutLabels(bytes, begin, labels, kReplacementLabel);
     digest.Update(bytes);
   }
   const std::string hex = digest.HexDigest();

@@ -34,6 +34,12 @@ std::vector<std::pair<std::int64_t, std::int64_t>> FingerprintRanges(std::int64_
 // already in memory, and a block inside it is not read again.
 ContentBlocks ReadContentBlocks(LabelFile& file, std::string_view start = {});
 
+// Whether any four-byte label at `places` touches the `length` bytes at
+// `begin`; and those bytes (`bytes`) with `label` written over each.
+bool LabelsWithin(std::int64_t begin, std::size_t length, const std::vector<std::int64_t>& places);
+void PutLabels(std::string& bytes, std::int64_t begin, const std::vector<std::int64_t>& places,
+               const char* label);
+
 // "sha256:" and the digest of the size in decimal, a newline, and the bytes
 // of the blocks in order, with "dvsd" at each of `labels`. Empty when the
 // digest could not be taken (the system ran out of memory).

@@ -11,17 +11,26 @@ namespace {
 // rewritten; the places a repair would rewrite now are added to
 // `rewritten`. kRepaired means "would be repaired", with the count a repair
 // would report. The file is closed before it returns.
-RepairOutcome PredictRepair(LabelFile& file, const std::vector<std::int64_t>& earlier, bool explain,
-                            std::vector<std::int64_t>& rewritten) {
+RepairOutcome PredictRepair(LabelFile& file, const std::vector<std::int64_t>& earlier,
+                            const RepairOptions& asked, std::vector<std::int64_t>& rewritten) {
   FileWindow window(file, FileWindow::Mode::kPredict, earlier);
   const ScanStep step = ScanWholeReach(window, nullptr);
   RepairOutcome outcome = ScanOutcome(window, step);
   // A file seen again after the run rewrote its labels would read them in
   // lower case by then.
-  if (outcome.status == RepairStatus::kNothingFound && explain) {
+  if (outcome.status == RepairStatus::kNothingFound && asked.explain_nothing_found) {
     outcome.nothing_found = !earlier.empty()
                                 ? NothingFound{.kind = NothingFound::Kind::kLowerCaseAlready}
                                 : ExplainNothingFound(file);
+  }
+  if (asked.whole_digest && (outcome.status == RepairStatus::kRepaired ||
+                             outcome.status == RepairStatus::kNothingFound)) {
+    std::vector<std::int64_t> lower = earlier;
+    lower.insert(lower.end(), window.rewritten().begin(), window.rewritten().end());
+    WholeDigests whole;
+    if (DigestInto(file, {{std::move(lower), kReplacementLabel}}, asked, whole, outcome)) {
+      outcome.digest = whole.hex[0];
+    }
   }
   file.Close();
   rewritten.insert(rewritten.end(), window.rewritten().begin(), window.rewritten().end());
@@ -65,7 +74,7 @@ RepairOutcome DryRun::Check(const OpenedFile& opened, LabelFile* through) {
   const FileIdentity identity = opened.file->identity();
   std::vector<std::int64_t> rewritten;
   const RepairOutcome outcome = PredictRepair(through != nullptr ? *through : *opened.file,
-                                              Earlier(identity), explain_, rewritten);
+                                              Earlier(identity), asked_, rewritten);
   if (!rewritten.empty()) Remember(identity, rewritten);
   return outcome;
 }

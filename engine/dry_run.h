@@ -31,9 +31,11 @@ class DryRun {
     ~Guard() = default;
   };
 
-  // With `explain`, a file with no label says why (see nothing_found.h).
-  explicit DryRun(bool explain = false, Guard* guard = nullptr)
-      : explain_(explain), guard_(guard) {}
+  // Of `asked`: explain_nothing_found, a file with no label says why (see
+  // nothing_found.h); whole_digest, each file's whole digest as the repair
+  // would leave it comes with its outcome (a file read whole).
+  explicit DryRun(const RepairOptions& asked = {}, Guard* guard = nullptr)
+      : asked_(asked), guard_(guard) {}
 
   // Failures are those a repair would meet on opening the file (or not) as
   // the caller did. The file is read through `through` where given (the
@@ -44,7 +46,7 @@ class DryRun {
   std::vector<std::int64_t> Earlier(const FileIdentity& identity);
   void Remember(const FileIdentity& identity, const std::vector<std::int64_t>& rewritten);
 
-  bool explain_;
+  RepairOptions asked_;
   Guard* guard_;
   // Keyed by the file's identity (device and inode, or volume and index).
   std::map<std::pair<std::uint64_t, std::uint64_t>, std::vector<std::int64_t>> rewritten_;

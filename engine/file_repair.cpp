@@ -116,6 +116,14 @@ std::optional<ChangeRecord> RecordOfPlan(LabelFile& file, const FileWindow& wind
     outcome.error = ENOMEM;
     return std::nullopt;
   }
+  if (options.whole_digest) {
+    WholeDigests whole;
+    if (!DigestInto(file, {{}, {record.labels, kReplacementLabel}}, options, whole, outcome)) {
+      return std::nullopt;
+    }
+    record.digest_before = "sha256:" + whole.hex[0];
+    record.digest_after = "sha256:" + whole.hex[1];
+  }
   record.modified = file.ModifiedWhenOpened();
   record.modified_after = options.preserve_time ? record.modified : TimeNow();
   return record;
@@ -179,6 +187,17 @@ RepairOutcome RepairOpenFile(LabelFile& file, const RepairOptions& options) {
   }
   CloseAfterWrites(file, options, outcome);
   return outcome;
+}
+
+bool DigestInto(LabelFile& file, const std::vector<DigestedAs>& ways, const RepairOptions& options,
+                WholeDigests& digests, RepairOutcome& outcome) {
+  digests = DigestWholeFile(file, ways, options.digest_progress);
+  if (digests.error == 0 && !digests.ends_short) return true;
+  outcome.status =
+      digests.ends_short ? RepairStatus::kEndsBeforeItsSize : RepairStatus::kReadFailed;
+  outcome.error = digests.error;
+  outcome.labels_rewritten = 0;
+  return false;
 }
 
 void CloseAfterWrites(LabelFile& file, const RepairOptions& options, RepairOutcome& outcome) {

@@ -9,6 +9,7 @@
 #include "engine/change_record.h"
 #include "engine/label_file.h"
 #include "engine/nothing_found.h"
+#include "engine/whole_digest.h"
 
 namespace vornak {
 
@@ -47,6 +48,9 @@ struct RepairOutcome {
   RecordStatus record = RecordStatus::kNone;
   // With kNothingFound, why, where RepairOptions or the dry run asked.
   NothingFound nothing_found{};
+  // Where a dry run asked (whole_digest): the SHA-256 of the whole file, in
+  // hex, as the run would leave it.
+  std::string digest{};
 };
 
 struct RepairOptions {
@@ -63,6 +67,11 @@ struct RepairOptions {
   // If given, asked once a label is to be written, before the record and
   // the first write: false leaves the file untouched (kFolderChanged).
   std::function<bool()> still_where_walked = nullptr;
+  // The whole file read for its SHA-256: before and after, into the record
+  // handed to write_ahead; a dry run's or an undo's prediction gives what
+  // it would leave (RepairOutcome::digest). Told as the read goes.
+  bool whole_digest = false;
+  DigestProgress digest_progress = nullptr;
 };
 
 // The repair of a file opened by OpenRegularFile, OpenRegularFileIn or

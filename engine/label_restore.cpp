@@ -168,10 +168,19 @@ RepairOutcome RestoreLabels(const ChangeRecord& record, const RepairOptions& opt
     }
   }
   if (outcome.status != RepairStatus::kRepaired || predict) {
-    file.Close();
     if (outcome.status == RepairStatus::kRepaired) {
       outcome.labels_rewritten = static_cast<std::int64_t>(to_restore.size());
     }
+    // What the undo would leave: the file as it is, every recorded place
+    // put back.
+    WholeDigests whole;
+    if (predict && options.whole_digest &&
+        (outcome.status == RepairStatus::kRepaired ||
+         outcome.status == RepairStatus::kNothingFound) &&
+        DigestInto(file, {{record.labels, kLabelPattern}}, options, whole, outcome)) {
+      outcome.digest = whole.hex[0];
+    }
+    file.Close();
     return outcome;
   }
   for (const std::int64_t label : to_restore) {
