@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/descriptor_limit.h"
+#include "cli/digest_progress.h"
 #include "cli/file_report.h"
 #include "cli/line_output.h"
 #include "cli/logged_repair.h"
@@ -175,7 +176,7 @@ class Run {
   RepairOutcome RepairOpened(const OpenedFile& opened, const std::string& path,
                              const RepairOptions& repair, cli::FileTurns* turns = nullptr,
                              LabelFile* through = nullptr) {
-    if (options_.check) return dry_run_.Check(opened, through);
+    if (options_.check) return dry_run_.Check(opened, through, repair.digest_progress);
     if (logging_) return log_.Repair(opened, path, repair, turns, through);
     return through != nullptr ? RepairOpenFile(*through, repair) : RepairOpenedFile(opened, repair);
   }
@@ -211,7 +212,9 @@ class Run {
 
   void Repair(const NamedFile& file) {
     if (!side_by_side_) {
-      const RepairOptions repair = OptionsFor([&file] { return file.StillWhereWalked(); });
+      RepairOptions repair = OptionsFor([&file] { return file.StillWhereWalked(); });
+      // One file at a time, a long read for its digest has a line of its own.
+      if (options_.digest) repair.digest_progress = cli::DigestProgressLine(file.path);
       all_handled_ &= report_.Outcome(file.path, RepairOpened(file.Open(), file.path, repair));
       return;
     }

@@ -16,6 +16,8 @@ namespace vornak::cli {
 // is a terminal, where a person reads each line as it comes.
 bool PrepareStandardStreams();
 
+// Whether standard error is a terminal (a console), where a person watches.
+bool ErrorIsTerminal();
 // Closes standard output, as the GNU tools do at exit, so a failure that
 // shows only then is not missed; true when that, every earlier write to it
 // (`output_error` is the errno of the first that failed, or 0) and every

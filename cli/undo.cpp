@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/change_log.h"
+#include "cli/digest_progress.h"
 #include "cli/log_file.h"
 #include "cli/log_records.h"
 #include "cli/path_map.h"
@@ -78,6 +79,7 @@ bool UndoLoggedChanges(const Options& options, FileReport& report,
       all_handled &= report.Outcome(path, outcome, note);
     };
     if (!side_by_side) {
+      if (restore_this.whole_digest) restore_this.digest_progress = DigestProgressLine(record.path);
       told(RestoreLabels(record, restore_this, options.check, change_log));
       continue;
     }

@@ -67,14 +67,17 @@ void DryRun::Remember(const FileIdentity& identity, const std::vector<std::int64
   kept.insert(kept.end(), rewritten.begin(), rewritten.end());
 }
 
-RepairOutcome DryRun::Check(const OpenedFile& opened, LabelFile* through) {
+RepairOutcome DryRun::Check(const OpenedFile& opened, LabelFile* through,
+                            const DigestProgress& progress) {
   if (opened.file == nullptr) return FailedOpenOutcome(opened);
   // Only files the run would change are remembered: a tree of captures
   // already repaired costs no memory however large it is.
   const FileIdentity identity = opened.file->identity();
   std::vector<std::int64_t> rewritten;
+  RepairOptions asked = asked_;
+  asked.digest_progress = progress;
   const RepairOutcome outcome = PredictRepair(through != nullptr ? *through : *opened.file,
-                                              Earlier(identity), asked_, rewritten);
+                                              Earlier(identity), asked, rewritten);
   if (!rewritten.empty()) Remember(identity, rewritten);
   return outcome;
 }

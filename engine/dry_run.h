@@ -40,7 +40,9 @@ class DryRun {
   // Failures are those a repair would meet on opening the file (or not) as
   // the caller did. The file is read through `through` where given (the
   // opened file, its head kept).
-  RepairOutcome Check(const OpenedFile& opened, LabelFile* through = nullptr);
+  // `progress` is told how the whole read for a digest goes.
+  RepairOutcome Check(const OpenedFile& opened, LabelFile* through = nullptr,
+                      const DigestProgress& progress = nullptr);
 
  private:
   std::vector<std::int64_t> Earlier(const FileIdentity& identity);

@@ -15,10 +15,8 @@ namespace {
 // calls stay few (a 13 GB capture: 13,000 reads).
 constexpr std::size_t kStep = 1 << 20;
 
-}  // namespace
-
-WholeDigests DigestWholeFile(LabelFile& file, const std::vector<DigestedAs>& ways,
-                             const DigestProgress& progress) {
+WholeDigests ReadAndDigest(LabelFile& file, const std::vector<DigestedAs>& ways,
+                           const DigestProgress& progress) {
   WholeDigests result;
   std::vector<std::unique_ptr<Sha256>> digests;
   for (std::size_t i = 0; i < ways.size(); ++i) digests.push_back(std::make_unique<Sha256>());
@@ -57,6 +55,15 @@ WholeDigests DigestWholeFile(LabelFile& file, const std::vector<DigestedAs>& way
       return result;
     }
   }
+  return result;
+}
+
+}  // namespace
+
+WholeDigests DigestWholeFile(LabelFile& file, const std::vector<DigestedAs>& ways,
+                             const DigestProgress& progress) {
+  WholeDigests result = ReadAndDigest(file, ways, progress);
+  if (progress) progress(-1, file.SizeWhenOpened());
   return result;
 }
 

@@ -27,7 +27,8 @@ struct WholeDigests {
   bool ends_short = false;       // the reads ended before the size
 };
 
-// Told how far the read has come, now and then, for a progress line.
+// Told how far the read has come after each read, for a progress line,
+// and told -1 once the read is over, however it ended.
 using DigestProgress = std::function<void(std::int64_t read, std::int64_t size)>;
 
 WholeDigests DigestWholeFile(LabelFile& file, const std::vector<DigestedAs>& ways,

@@ -11,6 +11,8 @@ bool PrepareStandardStreams() {
   return ::isatty(STDOUT_FILENO) != 0;
 }
 
+bool ErrorIsTerminal() { return ::isatty(STDERR_FILENO) != 0; }
+
 int LastWriteError() { return errno != 0 ? errno : EIO; }
 
 // A POSIX terminal takes the bytes as they are.

@@ -20,6 +20,11 @@ bool PrepareStandardStreams() {
   return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))), &mode) != 0;
 }
 
+bool ErrorIsTerminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stderr))), &mode) != 0;
+}
+
 int LastWriteError() {
   const DWORD error = GetLastError();
   // A reader gone is a broken pipe, however Windows (or Wine, whose pipes

@@ -283,6 +283,29 @@ TEST_F(ChangeLogPosixTest, APipedLogThatCannotBeKeptChangesNothing) {
   }
 }
 
+// --digest reads the capture whole before its record: a read that fails
+// on the way (the second megabyte, here) leaves the file untouched and the
+// log without a record.
+TEST_F(ChangeLogPosixTest, AReadErrorWhileTheDigestIsTakenChangesNothing) {
+  VORNAK_REQUIRE_STRACE();
+  const std::string capture = LabelImage(3 << 20, {{112, "DVSD"}});
+  const std::string tape = dir_.File("tape.avi");
+  WriteBytes(tape, capture);
+  // Which read that is, is counted on a copy.
+  TempDir scratch;
+  WriteBytes(scratch.File("tape.avi"), capture);
+  const int read = CallNumber(
+      Trace("pread64", {"--digest", "--log", scratch.File("log"), scratch.File("tape.avi")}),
+      "pread64", ", 1048576, 1048576) = 1048576");
+  ASSERT_GT(read, 0) << "the digest's second read was not found";
+  const ProgramResult run = RepairWithFault("pread64:error=EIO:when=" + std::to_string(read),
+                                            {"--digest", "--log", log_, tape});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err, "vornak-repair: " + tape + ": read error: Input/output error\n");
+  EXPECT_EQ(ReadBytes(tape), capture);
+  EXPECT_EQ(ReadBytes(log_), "");
+}
+
 // A hard link to the log that a walk meets holds labels (the records'
 // own): it is left alone, never written.
 TEST_F(ChangeLogPosixTest, TheLogReachedUnderAnotherNameIsLeftAlone) {

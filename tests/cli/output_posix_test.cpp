@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,37 @@ TEST_F(OutputTest, ACombinedLogKeepsTheOrderOfEvents) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(ReadBytes(log), Updated(1, one_) + "vornak-repair: " + missing +
                                 ": No such file or directory\n" + Updated(2, two_));
+}
+
+// A capture read whole for its digest shows how far the read has come on
+// a terminal (a pseudo-terminal of script(1) here), on standard error, and
+// wipes the line at the end; standard output holds the manifest only, and
+// with no terminal nothing more is said.
+TEST_F(OutputTest, ALongReadForADigestShowsItsProgressOnATerminal) {
+  VORNAK_REQUIRE(::access("/usr/bin/script", X_OK) == 0, "no script(1) for a terminal");
+  const std::string tape = dir_.File("tape.avi");
+  WriteBytes(tape, LabelImage(600, {{112, "DVSD"}}));
+  // Sparse: a long read that the disk holds almost none of.
+  std::filesystem::resize_file(tape, std::int64_t{96} << 20);
+  const std::string manifest = dir_.File("manifest"), typescript = dir_.File("typescript");
+  const ProgramResult run =
+      RunProgram({"/usr/bin/env", std::string("REPAIR=") + VORNAK_REPAIR, "TAPE=" + tape,
+                  "OUT=" + manifest, "/usr/bin/script", "-qec",
+                  "exec \"$REPAIR\" --check --digest \"$TAPE\" >\"$OUT\"", typescript});
+  ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+  const std::string seen = ReadBytes(typescript);
+  const std::string line = "vornak-repair: reading " + tape + " whole for its digest: ";
+  EXPECT_NE(seen.find("\r" + line + "50%"), std::string::npos) << seen.substr(0, 400);
+  const std::size_t last = seen.rfind("\r" + line + "100%");
+  ASSERT_NE(last, std::string::npos) << seen.substr(0, 400);
+  const std::string wiped = "\r" + std::string(line.size() + 4, ' ') + "\r";
+  EXPECT_EQ(seen.find(wiped, last), last + 1 + line.size() + 4) << "the line is not wiped";
+
+  const ProgramResult plain = Repair({"--check", "--digest", tape});
+  EXPECT_EQ(plain.exit_status, 0) << plain.err;
+  EXPECT_EQ(plain.err, "");
+  EXPECT_EQ(plain.out.substr(64), "  " + tape + "\n");
+  EXPECT_EQ(ReadBytes(manifest), plain.out);
 }
 
 }  // namespace

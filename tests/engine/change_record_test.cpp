@@ -3,6 +3,7 @@
 // makes them, and the times a file system keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "engine/file_repair.h"
 #include "engine/label_restore.h"
 #include "engine/sha256.h"
+#include "engine/whole_digest.h"
 #include "support/faulty_file.h"
 #include "support/label_fixture.h"
 
@@ -179,6 +181,52 @@ TEST(TimeKeptAs, TakesTheTimeAsAFileSystemCutsIt) {
   EXPECT_TRUE(TimeKeptAs({1767225600, 0}, {1767225601, 500000000})) << "FAT's two seconds";
   EXPECT_TRUE(TimeKeptAs({1767225602, 0}, {1767225601, 500000000})) << "FAT's, up";
   EXPECT_TRUE(TimeKeptAs({1767225600, 0}, {1767225600, 0})) << "on FAT's step already";
+}
+
+// The whole file's digests in one read, however the storage cuts the
+// reads: a label that a read boundary splits is still read as asked, and
+// a file that ends before its size, or a read that fails, gives none.
+TEST(WholeDigest, ReadsTheFileOnceWithEachWaysLabels) {
+  const std::int64_t split = (1 << 20) - 2;  // across the first read's end
+  std::string bytes =
+      LabelImage((1 << 21) + 3, {{112, "DVSD"}, {static_cast<std::size_t>(split), "DVSD"}});
+  const std::vector<std::int64_t> places = {112, split};
+  for (const std::size_t most : {std::size_t{1} << 30, std::size_t{4093}}) {
+    SCOPED_TRACE(most);
+    FaultyFile file(bytes);
+    file.most_per_read = most;
+    std::int64_t told = 0;
+    bool ended = false;
+    const WholeDigests whole =
+        DigestWholeFile(file, {{}, {places, "dvsd"}}, [&](std::int64_t read, std::int64_t) {
+          if (read >= 0) told = read;
+          ended = read < 0;
+        });
+    ASSERT_EQ(whole.error, 0);
+    ASSERT_EQ(whole.hex.size(), 2u);
+    EXPECT_EQ(whole.hex[0], DigestOf(bytes));
+    EXPECT_EQ(whole.hex[1],
+              DigestOf(WithRepairedLabels(bytes, {112, static_cast<std::size_t>(split)})));
+    EXPECT_EQ(told, static_cast<std::int64_t>(bytes.size()));
+    EXPECT_TRUE(ended);
+    // One pass: each byte read once, in reads as large as the storage gives.
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    const auto step = static_cast<std::int64_t>(std::min<std::size_t>(most, 1 << 20));
+    const std::int64_t reads = (size + step - 1) / step;
+    EXPECT_EQ(file.reads, reads);
+  }
+
+  FaultyFile short_file(bytes);
+  short_file.claimed_size = static_cast<std::int64_t>(bytes.size()) + 1;
+  const WholeDigests cut = DigestWholeFile(short_file, {{}});
+  EXPECT_TRUE(cut.ends_short);
+  EXPECT_TRUE(cut.hex.empty());
+
+  FaultyFile failing(bytes);
+  failing.reads_allowed = 1;
+  const WholeDigests failed = DigestWholeFile(failing, {{}});
+  EXPECT_EQ(failed.error, EIO);
+  EXPECT_TRUE(failed.hex.empty());
 }
 
 }  // namespace
