@@ -25,7 +25,11 @@ DigestProgress DigestProgressLine(const std::string& path) {
     if (size < kShownDigestFrom) return;
     if (read < 0) {
       // Blanks over the line, then back to its start.
-      if (*drawn > 0) Draw("\r" + std::string(*drawn, ' ') + "\r");
+      if (*drawn > 0) {
+        std::string wipe(*drawn + 2, ' ');
+        wipe.front() = wipe.back() = '\r';
+        Draw(wipe);
+      }
       *drawn = 0;
       return;
     }
