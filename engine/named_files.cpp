@@ -15,28 +15,18 @@ OpenedFile OpenAsReached(const std::string& path, const PlatformFolder* holder,
   return holder == nullptr ? OpenRegularFile(path.c_str()) : OpenRegularFileIn(*holder, name);
 }
 
-// The folder `relative` (a file's path below the root) lies in, opened
-// afresh below `root`, is `holder`.
-bool FolderStillBelow(const PlatformFolder& root, const std::string& relative,
-                      const PlatformFolder& holder) {
-  const std::string folder = ParentPath(relative);
-  if (folder.empty()) return true;  // the root itself: the user named it
-  const OpenedFolder again = OpenFolderBelow(root, folder);
-  return again.folder != nullptr && again.folder->identity() == holder.identity();
-}
-
 }  // namespace
 
 OpenedFile NamedFile::Open() const { return OpenAsReached(path, holder, name); }
 
 bool NamedFile::StillWhereWalked() const {
-  return root == nullptr || holder == nullptr || FolderStillBelow(*root, relative, *holder);
+  return root == nullptr || holder == nullptr ||
+         FolderStillBelow(*root, ParentPath(relative), holder->identity());
 }
 
 bool HeldFile::StillWhereWalked() const {
-  if (root_name.empty() || holder == nullptr) return true;
-  const OpenedFolder root = OpenFolder(root_name.c_str());
-  return root.folder != nullptr && FolderStillBelow(*root.folder, relative, *holder);
+  return root == nullptr || holder == nullptr ||
+         FolderStillBelow(*root, ParentPath(relative), holder->identity());
 }
 
 HeldFile Hold(const NamedFile& file) {
@@ -44,7 +34,7 @@ HeldFile Hold(const NamedFile& file) {
   held.path = file.path;
   held.name = file.name;
   if (file.root != nullptr) {
-    held.root_name = file.root_name;
+    held.root = file.root;
     held.relative = file.relative;
   }
   if (file.holder != nullptr) {
@@ -86,11 +76,12 @@ NamedFilesEnd VisitNamedFiles(const std::string& name, bool walk_folders,
     visitor.file(file);
     return NamedFilesEnd::kDone;
   }
-  const OpenedFolder root = OpenFolder(name.c_str());
-  if (root.folder == nullptr) {
-    if (visitor.problem) visitor.problem({name, root.error});
+  OpenedFolder opened = OpenFolder(name.c_str());
+  if (opened.folder == nullptr) {
+    if (visitor.problem) visitor.problem({name, opened.error});
     return NamedFilesEnd::kDone;
   }
+  const std::shared_ptr<const PlatformFolder> root = std::move(opened.folder);
   if (visitor.folder) visitor.folder();
   AviWalkVisitor walk;
   bool met_a_file = false;
@@ -98,8 +89,7 @@ NamedFilesEnd VisitNamedFiles(const std::string& name, bool walk_folders,
                   const std::string& relative) {
     met_a_file = true;
     visitor.file(NamedFile{.path = JoinPath(name, relative),
-                           .root = root.folder.get(),
-                           .root_name = name,
+                           .root = root,
                            .relative = relative,
                            .holder = &holder,
                            .name = entry});
@@ -110,7 +100,7 @@ NamedFilesEnd VisitNamedFiles(const std::string& name, bool walk_folders,
     };
   }
   walk.stop = visitor.stop;
-  if (!WalkAviFiles(*root.folder, walk)) return NamedFilesEnd::kStopped;
+  if (!WalkAviFiles(*root, walk)) return NamedFilesEnd::kStopped;
   return met_a_file ? NamedFilesEnd::kDone : NamedFilesEnd::kFolderWithoutFiles;
 }
 

@@ -17,10 +17,10 @@ namespace vornak {
 // folders are held open for that long.
 struct NamedFile {
   std::string path;  // the name given, or the folder's joined with `relative`
-  // For a file the walk of a named folder met: that folder and the file's
+  // For a file the walk of a named folder met: that folder (shared with
+  // the files held from it, which may outlive the walk) and the file's
   // place below it. Null for any other file.
-  const PlatformFolder* root = nullptr;
-  std::string root_name;  // the folder as named
+  std::shared_ptr<const PlatformFolder> root;
   std::string relative;
   // The folder that holds it, for a walked or a listed file; null for a
   // file named by itself.
@@ -42,8 +42,9 @@ struct HeldFile {
   std::string path;
   std::unique_ptr<PlatformFolder> holder;  // null for a file named by itself
   std::string name;
-  std::string root_name, relative;  // for a walked file, as in NamedFile
-  int error = 0;                    // the folder could not be held again: the open fails so
+  std::shared_ptr<const PlatformFolder> root;  // for a walked file, as in NamedFile
+  std::string relative;
+  int error = 0;  // the folder could not be held again: the open fails so
 
   // Opens it as NamedFile::Open would have.
   OpenedFile Open() const;

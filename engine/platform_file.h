@@ -140,6 +140,12 @@ OpenedFolder OpenFolder(const char* path);
 OpenedFolder OpenSubfolder(const PlatformFolder& parent, const std::string& name);
 // The folder `relative` below `root`, through no symbolic link.
 OpenedFolder OpenFolderBelow(const PlatformFolder& root, const std::string& relative);
+// Whether `relative`, a folder's path below `root` ("" for the root
+// itself), still leads to the folder of `expected` identity, looked up
+// afresh by its names with no link followed: asks the storage no more than
+// one lookup a level where the system allows.
+bool FolderStillBelow(const PlatformFolder& root, const std::string& relative,
+                      FileIdentity expected);
 // The folder holding `child`, if it is still the one with `expected`
 // identity; fails otherwise (the tree was changed meanwhile).
 OpenedFolder OpenParentFolder(const PlatformFolder& child, FileIdentity expected);

@@ -309,6 +309,34 @@ OpenedFolder OpenSubfolder(const PlatformFolder& parent, const std::string& name
   return AdoptFolder(std::move(fd));
 }
 
+bool FolderStillBelow(const PlatformFolder& root, const std::string& relative,
+                      FileIdentity expected) {
+  // By names only: an O_PATH open asks the storage for its lookup and
+  // opens nothing there, and the last one's identity comes with it, so a
+  // level costs one request to a FUSE or network file system.
+  Descriptor current;
+  int at = root.handle().fd.get();
+  for (std::size_t start = 0; start < relative.size();) {
+    std::size_t end = relative.find('/', start);
+    if (end == std::string::npos) end = relative.size();
+    const std::string name = relative.substr(start, end - start);
+    current = Descriptor(::openat(at, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!current.valid()) return false;
+    at = current.get();
+    start = end + 1;
+  }
+  if (!current.valid()) return root.identity() == expected;
+  // The lookup just now brought the folder's attributes: no need to ask
+  // for them again.
+  struct statx looked {};
+  if (::statx(at, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO, &looked) == 0) {
+    return FileIdentity{makedev(looked.stx_dev_major, looked.stx_dev_minor), looked.stx_ino} ==
+           expected;
+  }
+  struct stat info {};
+  return errno == ENOSYS && ::fstat(at, &info) == 0 && IdentityOf(info) == expected;
+}
+
 OpenedFolder OpenParentFolder(const PlatformFolder& child, FileIdentity expected) {
   OpenedFolder parent =
       AdoptFolder(Descriptor(::openat(child.handle().fd.get(), "..", kFolderFlags)));

@@ -175,4 +175,11 @@ PlatformFolder::~PlatformFolder() = default;
 
 FileIdentity PlatformFolder::identity() const { return handle_->identity; }
 
+bool FolderStillBelow(const PlatformFolder& root, const std::string& relative,
+                      FileIdentity expected) {
+  if (relative.empty()) return root.identity() == expected;
+  const OpenedFolder again = OpenFolderBelow(root, relative);
+  return again.folder != nullptr && again.folder->identity() == expected;
+}
+
 }  // namespace vornak
