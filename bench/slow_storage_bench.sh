@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # vornak-repair -r over an archive on slow storage, against the floor a
-# user can build from find and xargs: eight runs at a time, 50 files each.
+# user can build from find and xargs: eight runs at a time, 50 files each,
+# each one file at a time.
 # The storage is SHARE: "fuse", bench/slow_fs, a FUSE pass-through whose
 # every request waits DELAY microseconds (standing for a NAS); or "sshfs",
 # a real share, sshfs over an OpenSSH server that this starts on the
@@ -107,15 +108,17 @@ timed() {
   end=$(date +%s.%N)
   awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }'
 }
+# Eight runs at a time, each one file at a time (on FUSE a run by itself
+# would go side by side).
 pipeline() {
-  find "$mount/tapes" -name '*.avi' -print0 | xargs -0 -P 8 -n 50 "$repair" "$@"
+  find "$mount/tapes" -name '*.avi' -print0 | xargs -0 -P 8 -n 50 "$repair" -j 1 "$@"
 }
 
 # The three times of a job ($1: "" for the repair, or its option), and
 # ours against the floor.
 report() {
   local job=$1 floor=$2 ours=$3 serial=$4 floor_name=${5:-} ratio met
-  floor_name=${floor_name:-"find | xargs -0 -P 8 -n 50 vornak-repair${job:+ $job}"}
+  floor_name=${floor_name:-"find | xargs -0 -P 8 -n 50 vornak-repair -j 1${job:+ $job}"}
   printf '  %-48s %s s\n' "$floor_name" "$floor" \
     "vornak-repair${job:+ $job} -r" "$ours" "vornak-repair${job:+ $job} -j 1 -r" "$serial"
   ratio=$(awk -v o="$ours" -v f="$floor" 'BEGIN { printf "%.2f", o / f }')

@@ -16,18 +16,14 @@
 
 namespace vornak::cli {
 
-bool UndoLoggedChanges(const Options& options, FileReport& report,
-                       const std::function<bool()>& stopped,
-                       const std::function<std::size_t(const std::string& path)>& jobs_for) {
-  LogReader reader;
-  LogRecords log(reader);
-  // The whole log is read through before anything is touched, and a log of
-  // which no line is a record changes nothing on a guess; a torn or
-  // damaged line is named and spoils only itself.
-  bool all_handled = true;
-  // The digests a dry run prints are those the whole undo leaves: a file
-  // that older records name too gets its line from the oldest.
-  const bool manifest = options.check && options.digest;
+namespace {
+
+// The log read through before anything is touched: a log of which no line
+// is a record changes nothing on a guess; a torn or damaged line is named
+// and spoils only itself (then `all_handled` turns false). False when
+// nothing may be undone.
+bool ReadThrough(const Options& options, FileReport& report, const std::function<bool()>& stopped,
+                 LogReader& reader, LogRecords& log, bool repeats, bool& all_handled) {
   std::string refused = reader.Open(options.undo, stopped);
   if (refused.empty()) {
     refused = log.Read(
@@ -36,13 +32,25 @@ bool UndoLoggedChanges(const Options& options, FileReport& report,
           report.Failure(options.undo, problem + "; left out");
           all_handled = false;
         },
-        manifest);
+        repeats);
   }
-  if (!refused.empty()) {
-    // A stop while it waited or read is no failure of the log's.
-    if (!stopped()) report.Failure(options.undo, refused);
-    return false;
-  }
+  // A stop while it waited or read is no failure of the log's.
+  if (!refused.empty() && !stopped()) report.Failure(options.undo, refused);
+  return refused.empty();
+}
+
+}  // namespace
+
+bool UndoLoggedChanges(const Options& options, FileReport& report,
+                       const std::function<bool()>& stopped,
+                       const std::function<std::size_t(const std::string& path)>& jobs_for) {
+  // The digests a dry run prints are those the whole undo leaves: a file
+  // that older records name too gets its line from the oldest.
+  const bool manifest = options.check && options.digest;
+  LogReader reader;
+  LogRecords log(reader);
+  bool all_handled = true;
+  if (!ReadThrough(options, report, stopped, reader, log, manifest, all_handled)) return false;
   const RepairOptions restore{.sync = options.sync, .preserve_time = options.preserve_time};
   // A log that is a file may name itself; standard input or a pipe cannot.
   FileIdentity log_identity;
@@ -58,7 +66,11 @@ bool UndoLoggedChanges(const Options& options, FileReport& report,
     if (stopped()) break;
     ChangeRecord record;
     if (const std::string failed = log.At(newest, record); !failed.empty()) {
-      report.Failure(options.undo, failed + "; stopped here");
+      // After the lines of the files before it.
+      const auto say = [&report, &options, failed] {
+        report.Failure(options.undo, failed + "; stopped here");
+      };
+      side_by_side ? side_by_side->AddNote(say) : say();
       all_handled = false;
       break;
     }

@@ -65,6 +65,9 @@ struct LogFile::Handle {
   Descriptor fd;
   FileIdentity identity;
   bool readable = false;  // its last byte can be looked at before each append
+  // Where this run's last record ended the log, if nothing was appended
+  // before it meanwhile: a log that still ends there ends in its newline.
+  off_t our_end = -1;
 };
 
 namespace {
@@ -151,16 +154,20 @@ int LogFile::Append(std::string_view record) {
   const int fd = handle_->fd.get();
   std::string mended;
   std::string_view line = record;
+  off_t end = -1;
   if (handle_->readable) {
-    const off_t end = ::lseek(fd, 0, SEEK_END);
+    end = ::lseek(fd, 0, SEEK_END);
     char last = '\n';
-    if (end > 0 && ::pread(fd, &last, 1, end - 1) == 1 && last != '\n') {
+    if (end > 0 && end != handle_->our_end && ::pread(fd, &last, 1, end - 1) == 1 &&
+        last != '\n') {
       mended.reserve(record.size() + 1);
       mended.push_back('\n');
       mended.append(record);
       line = mended;
     }
   }
+  handle_->our_end = -1;
+  const off_t length = static_cast<off_t>(line.size());
   // One write is one append; a file system that takes part of it (a full
   // disk, a file-size limit) gets the rest at once, or the run stops with
   // the error.
@@ -170,6 +177,9 @@ int LogFile::Append(std::string_view record) {
     if (written <= 0) return written < 0 ? errno : EIO;
     line.remove_prefix(static_cast<std::size_t>(written));
   }
+  // Where it ended, had nothing come between the look and the write; if
+  // something did, the next look finds the log longer and reads its end.
+  if (end >= 0) handle_->our_end = end + length;
   return 0;
 }
 

@@ -23,6 +23,9 @@ IdentityNames SystemIdentityNames() { return {"volume_serial", "file_id"}; }
 struct LogFile::Handle {
   UniqueHandle file;
   FileIdentity identity;
+  // Where this run's last record ended the log, if nothing was appended
+  // before it meanwhile: a log that still ends there ends in its newline.
+  std::int64_t our_end = -1;
 };
 
 LogFile::LogFile() : handle_(std::make_unique<Handle>()) {}
@@ -100,7 +103,8 @@ int LogFile::Append(std::string_view record) {
   // itself and not this record.
   std::string line;
   LARGE_INTEGER size{};
-  if (GetFileSizeEx(handle_->file.get(), &size) && size.QuadPart > 0) {
+  const bool sized = GetFileSizeEx(handle_->file.get(), &size) != 0;
+  if (sized && size.QuadPart > 0 && size.QuadPart != handle_->our_end) {
     OVERLAPPED at{};
     at.Offset = static_cast<DWORD>(size.QuadPart - 1);
     at.OffsetHigh = static_cast<DWORD>((size.QuadPart - 1) >> 32);
@@ -110,12 +114,16 @@ int LogFile::Append(std::string_view record) {
       line.push_back('\n');
   }
   line += record;
+  handle_->our_end = -1;
   DWORD written = 0;
   if (!WriteFile(handle_->file.get(), line.data(), static_cast<DWORD>(line.size()), &written,
                  nullptr)) {
     return ErrnoOf(GetLastError());
   }
   if (written != line.size()) return EIO;
+  // Where it ended, had nothing come between the look and the write; if
+  // something did, the next look finds the log longer and reads its end.
+  handle_->our_end = sized ? size.QuadPart + static_cast<std::int64_t>(line.size()) : -1;
   return 0;
 }
 

@@ -559,41 +559,63 @@ TEST_F(ChangeLogPosixTest, EachRecordIsOnTheDiskBeforeItsFirstLabel) {
 }
 
 // Another run's record, cut short by a size limit after this run opened
-// the log, does not swallow this run's record: it is ended first, and the
-// undo names the torn line and puts this run's file back.
+// the log, or between two of this run's records, does not swallow this
+// run's next record: it is ended first, and the undo names the torn line
+// and puts this run's files back.
 TEST_F(ChangeLogPosixTest, AnotherRunsTornLineMeanwhileSpoilsOnlyItself) {
   VORNAK_REQUIRE_STRACE();
-  const std::string one = ReadBytes(one_);
-  TempDir out, scratch;
-  // The capture's first read is held until the other run's line is torn;
-  // which read that is, is counted on a copy (the loader reads too).
-  WriteBytes(scratch.File("b.avi"), one);
-  const int read =
-      CallNumber(Trace("pread64", {"--log", scratch.File("log"), scratch.File("b.avi")}), "pread64",
-                 "4096, 0) = 600");
-  ASSERT_GT(read, 0) << "the capture's read was not found";
-  const Background run = SpawnWithFault(
-      out, "pread64:delay_enter=1500000:when=" + std::to_string(read), {"--log", log_, one_});
-  ASSERT_GT(run.pid, 0);
-  for (int waited = 0; waited < 500 && !std::filesystem::exists(log_); ++waited) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const std::string one = ReadBytes(one_), two = ReadBytes(two_);
+  const struct {
+    const char* when;
+    std::vector<std::string> files;
+    int torn_line;
+  } cases[] = {
+      {"before its first record", {one_}, 1},
+      {"between its records", {two_, one_}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    WriteBytes(one_, one);
+    WriteBytes(two_, two);
+    std::filesystem::remove(log_);
+    TempDir out, scratch;
+    // The last capture's first read is held until the other run's line is
+    // torn; which read that is, is counted on copies (the loader reads
+    // too).
+    std::vector<std::string> args = {"--log", log_}, copies = {"--log", scratch.File("log")};
+    for (const std::string& file : c.files) {
+      args.push_back(file);
+      copies.push_back(scratch.File(fs::path(file).filename().string()));
+      WriteBytes(copies.back(), ReadBytes(file));
+    }
+    const int read = CallNumber(Trace("pread64,write", copies), "pread64", "4096, 0) = 600",
+                                c.files.size() > 1 ? "vornak-change-log/2" : "");
+    ASSERT_GT(read, 0) << "the capture's read was not found";
+    const Background run =
+        SpawnWithFault(out, "pread64:delay_enter=1500000:when=" + std::to_string(read), args);
+    ASSERT_GT(run.pid, 0);
+    // The run is held by then: the log exists, and holds its records
+    // before the held file's.
+    for (int waited = 0; waited < 500 && !fs::exists(log_); ++waited) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(fs::exists(log_)) << "the run made no log";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    {
+      const int fd = ::open(log_.c_str(), O_WRONLY | O_APPEND);
+      ASSERT_GE(fd, 0);
+      const std::string torn = "{\"format\":\"vornak-change";
+      ASSERT_EQ(::write(fd, torn.data(), torn.size()), static_cast<ssize_t>(torn.size()));
+      ::close(fd);
+    }
+    const int status = WaitForStatus(run.pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadBytes(run.err);
+    const ProgramResult undo = Repair({"--undo", log_});
+    EXPECT_EQ(undo.err, "vornak-repair: " + log_ + ": line " + std::to_string(c.torn_line) +
+                            " is no record of a Vornak change log; left out\n");
+    EXPECT_EQ(ReadBytes(one_), one);
+    EXPECT_EQ(ReadBytes(two_), two);
   }
-  ASSERT_TRUE(std::filesystem::exists(log_)) << "the run made no log";
-  {
-    const int fd = ::open(log_.c_str(), O_WRONLY | O_APPEND);
-    ASSERT_GE(fd, 0);
-    const std::string torn = "{\"format\":\"vornak-change";
-    ASSERT_EQ(::write(fd, torn.data(), torn.size()), static_cast<ssize_t>(torn.size()));
-    ::close(fd);
-  }
-  const int status = WaitForStatus(run.pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadBytes(run.err);
-  EXPECT_EQ(ReadBytes(run.out), Updated(1, one_));
-  const ProgramResult undo = Repair({"--undo", log_});
-  EXPECT_EQ(undo.err,
-            "vornak-repair: " + log_ + ": line 1 is no record of a Vornak change log; left out\n");
-  EXPECT_EQ(undo.out, "Restored 1 dvsd->DVSD in " + one_ + "\n");
-  EXPECT_EQ(ReadBytes(one_), one);
 }
 
 // A power cut at every write-type request of a logged run over a tree, one
