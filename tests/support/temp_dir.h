@@ -46,8 +46,10 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-inline void WriteBytes(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+// The bytes as the whole file, or (`how`: std::ios::app) after what it holds.
+inline void WriteBytes(const std::string& path, std::string_view bytes,
+                       std::ios::openmode how = std::ios::trunc) {
+  std::ofstream out(path, std::ios::binary | how);
   if (!out) SetupFailed("cannot open " + path + " for writing");
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
@@ -55,11 +57,7 @@ inline void WriteBytes(const std::string& path, std::string_view bytes) {
 }
 
 inline void AppendBytes(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  if (!out) SetupFailed("cannot open " + path + " for appending");
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) SetupFailed("cannot append to " + path);
+  WriteBytes(path, bytes, std::ios::app);
 }
 
 // What a test reads back is what it checks, so a file that cannot be read
