@@ -1,7 +1,10 @@
-// SHA-256 (FIPS 180-4), the fingerprint's digest. On Linux it is OpenSSL's
-// libcrypto, at the speed of the CPU's SHA instructions; on Windows it is
-// written here, since Windows XP, which the 32-bit build runs on, has no
-// system call for it.
+// SHA-256 (FIPS 180-4), the digest of the fingerprint and of --digest,
+// behind one call. On Linux it is OpenSSL's libcrypto, at the speed of the
+// CPU's SHA instructions. On Windows it is written here: CryptoAPI's
+// CALG_SHA_256 (from XP SP3) wants a provider context, and one taken for
+// each digest reads the registry every time (under Wine about 65 server
+// requests a changed file, beside the file's own few); a context held for
+// the whole run is state this engine does not keep.
 #pragma once
 
 #include <memory>

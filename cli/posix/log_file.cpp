@@ -158,8 +158,7 @@ int LogFile::Append(std::string_view record) {
   if (handle_->readable) {
     end = ::lseek(fd, 0, SEEK_END);
     char last = '\n';
-    if (end > 0 && end != handle_->our_end && ::pread(fd, &last, 1, end - 1) == 1 &&
-        last != '\n') {
+    if (end > 0 && end != handle_->our_end && ::pread(fd, &last, 1, end - 1) == 1 && last != '\n') {
       mended.reserve(record.size() + 1);
       mended.push_back('\n');
       mended.append(record);
