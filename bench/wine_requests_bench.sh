@@ -26,7 +26,8 @@ done
 work=$(mktemp -d)
 # KEEP_WORK=1 keeps the folder, the server's trace among it, and names it.
 [ -z "${KEEP_WORK:-}" ] || echo "work: $work" >&2
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all
+# The prefix is this run's own (wine-programs.sh takes it from VORNAK_WINEPREFIX).
+export VORNAK_WINEPREFIX="$work/prefix" WINEDEBUG=-all
 source "$here/../scripts/wine/wine-programs.sh"
 source "$here/../scripts/wine/wine-processes.sh"
 source "$here/../tests/support/x_windows.sh"
@@ -118,8 +119,13 @@ ticks() {
 # Requests: the server traces each one as "TID: name( ... )" and its reply
 # as "TID: name() = ...". Counted from the first file's open to the last
 # file's, over files - 1 files: no start-up, no exit, no clicks.
-"${wineserver[@]}" -f -p -d1 2>"$work/trace" &
+# The prefix is made first: a server started before its folder exists
+# cannot enter it, and ends.
 "${wine[@]}" wineboot -u >/dev/null 2>&1
+stop_server
+"${wineserver[@]}" -f -p -d1 2>"$work/trace" &
+for _ in $(seq 50); do grep -q . "$work/trace" 2>/dev/null && break; pause 0.1; done
+"${wine[@]}" wineboot >/dev/null 2>&1
 requests=()
 for entry in "${entries[@]}"; do
   from=$(wc -l <"$work/trace")

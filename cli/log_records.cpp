@@ -65,7 +65,10 @@ bool ForwardLines::Next(Line& line, std::string& failed) {
   for (;;) {
     const char* start = buffer_.data() + begin_;
     const std::size_t held = end_ - begin_;
-    if (const auto* newline = static_cast<const char*>(std::memchr(start, '\n', held))) {
+    // Nothing held yet is no line (and no buffer to look through).
+    const auto* newline =
+        held > 0 ? static_cast<const char*>(std::memchr(start, '\n', held)) : nullptr;
+    if (newline != nullptr) {
       const auto length = static_cast<std::size_t>(newline - start);
       line = {++number_,
               buffer_at_ + static_cast<std::int64_t>(begin_),
@@ -84,9 +87,9 @@ bool ForwardLines::Next(Line& line, std::string& failed) {
               Line::kTooLong};
       begin_ = end_;
       while (Fill(failed)) {
-        if (const auto* newline =
+        if (const auto* line_end =
                 static_cast<const char*>(std::memchr(buffer_.data(), '\n', end_))) {
-          const auto length = static_cast<std::size_t>(newline - buffer_.data());
+          const auto length = static_cast<std::size_t>(line_end - buffer_.data());
           line.length += static_cast<std::int64_t>(length);
           begin_ = length + 1;
           return true;
