@@ -4,6 +4,7 @@
 // program; read back by the undo (--undo).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@ namespace vornak::cli {
 
 // What every record, and so every log, begins with.
 std::string_view LogStart();
+
+// The longest line a record may be: an undo names a longer line and
+// passes over it without holding it whole, so no repair writes one.
+inline constexpr std::size_t kLongestRecord = 16 << 20;
 
 // The record as one line, ending in its newline. A path that is valid
 // UTF-8 is stored as "path"; any other (Linux names are bytes, Windows

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cli/log_records.h"
+#include "cli/change_log.h"
 #include "cli/shell_quote.h"
 #include "cli/standard_streams.h"
 #include "engine/label_scan.h"

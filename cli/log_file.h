@@ -54,6 +54,10 @@ class LogFile {
 // log's.
 inline constexpr char kNotALog[] = "it holds something else than a Vornak change log";
 
+// What a piped log is refused with when no temporary copy of it can be
+// made or filled, before the system's reason.
+inline constexpr char kCannotKeepPipe[] = "cannot keep the piped log in a temporary file: ";
+
 // Whether a file's first bytes can be the start of a log beginning with
 // `start`: they begin with it, or are cut short inside it.
 inline bool BeginsAsLog(std::string_view head, std::string_view start) {

@@ -15,10 +15,6 @@
 
 namespace vornak::cli {
 
-// No repair writes a longer record (see LoggedRepair); a longer line is
-// named and passed over without being held whole.
-inline constexpr std::size_t kLongestRecord = 16 << 20;
-
 class LogRecords {
  public:
   explicit LogRecords(LogReader& log) : log_(log) {}

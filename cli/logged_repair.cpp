@@ -3,7 +3,6 @@
 #include <cerrno>
 
 #include "cli/change_log.h"
-#include "cli/log_records.h"
 #include "cli/repairs_side_by_side.h"
 #include "engine/avi_folder.h"
 #include "engine/named_files.h"

@@ -50,6 +50,18 @@ std::string FolderOf(const std::string& path) {
   return !parent.empty() ? parent : path.starts_with('/') ? "/" : ".";
 }
 
+// All of `bytes` written at `fd`, a part at a time if the file system takes
+// a part: 0, or the errno that stopped it.
+int WriteWhole(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return written < 0 ? errno : EIO;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
 // Whether the file open at `fd`, of `size` bytes, begins otherwise than a
 // log that begins with `start`; a read that fails tells nothing.
 bool HoldsSomethingElse(int fd, off_t size, std::string_view start) {
@@ -170,12 +182,7 @@ int LogFile::Append(std::string_view record) {
   // One write is one append; a file system that takes part of it (a full
   // disk, a file-size limit) gets the rest at once, or the run stops with
   // the error.
-  while (!line.empty()) {
-    const ssize_t written = ::write(fd, line.data(), line.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return written < 0 ? errno : EIO;
-    line.remove_prefix(static_cast<std::size_t>(written));
-  }
+  if (const int error = WriteWhole(fd, line); error != 0) return error;
   // Where it ended, had nothing come between the look and the write; if
   // something did, the next look finds the log longer and reads its end.
   if (end >= 0) handle_->our_end = end + length;
@@ -214,14 +221,8 @@ std::string KeepPipe(int fd, int kept, std::int64_t& size, const std::function<b
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got > 0) {
-      for (ssize_t done = 0; done < got;) {
-        const ssize_t wrote = ::write(kept, buffer + done, static_cast<std::size_t>(got - done));
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) {
-          return std::string("cannot keep the piped log in a temporary file: ") +
-                 std::strerror(wrote < 0 ? errno : EIO);
-        }
-        done += wrote;
+      if (const int error = WriteWhole(kept, {buffer, static_cast<std::size_t>(got)}); error != 0) {
+        return kCannotKeepPipe + std::string(std::strerror(error));
       }
       size += got;
       continue;
@@ -269,7 +270,7 @@ std::string LogReader::Open(const std::string& name, const std::function<bool()>
   }
   Descriptor kept = TemporaryFile();
   if (!kept.valid()) {
-    return std::string("cannot keep the piped log in a temporary file: ") + std::strerror(errno);
+    return kCannotKeepPipe + std::string(std::strerror(errno));
   }
   if (std::string failed = KeepPipe(fd.get(), kept.get(), size_, stopped); !failed.empty()) {
     return failed;

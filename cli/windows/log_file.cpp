@@ -175,9 +175,10 @@ std::string KeepPipe(HANDLE from, HANDLE kept, std::int64_t& size,
     }
     if (got == 0) return "";
     DWORD wrote = 0;
-    if (!WriteFile(kept, buffer, got, &wrote, nullptr) || wrote != got) {
-      return "cannot keep the piped log in a temporary file: " +
-             ReasonOf(wrote != got ? GetLastError() : ERROR_DISK_FULL);
+    const bool written = WriteFile(kept, buffer, got, &wrote, nullptr) != 0;
+    // A write that took only part of the bytes met a full disk.
+    if (!written || wrote != got) {
+      return kCannotKeepPipe + ReasonOf(written ? ERROR_DISK_FULL : GetLastError());
     }
     size += got;
   }
@@ -207,7 +208,7 @@ std::string LogReader::Open(const std::string& path, const std::function<bool()>
   }
   const HANDLE temporary = TemporaryFile();
   if (temporary == INVALID_HANDLE_VALUE) {
-    return "cannot keep the piped log in a temporary file: " + ReasonOf(GetLastError());
+    return kCannotKeepPipe + ReasonOf(GetLastError());
   }
   UniqueHandle kept(temporary);
   if (std::string failed = KeepPipe(file, kept.get(), size_, stopped); !failed.empty()) {
