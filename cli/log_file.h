@@ -38,8 +38,9 @@ class LogFile {
   // What Open would answer, with nothing made, opened for writing or
   // written: for a dry run. Empty, or why not.
   static std::string Rehearse(const std::string& path, std::string_view start);
-  // One record, written whole by one write; a last line torn by a run that
-  // died is ended first, so it spoils only itself. 0, or the errno.
+  // Whole records, one line or several, written by one write; a last line
+  // torn by a run that died is ended first, so it spoils only itself. 0,
+  // or the errno.
   int Append(std::string_view line);
   int Sync();
   // The log's own identity, to tell it from the files of the run.

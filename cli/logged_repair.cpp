@@ -41,14 +41,28 @@ std::string LoggedRepair::Open(const Options& options) {
   return "";
 }
 
-int LoggedRepair::SyncedPast(std::size_t record) {
-  MutexLock lock(sync_mutex_);
-  if (synced_ >= record) return sync_error_;
-  // Every record counted by now was written before this sync starts.
-  const std::size_t covered = appended_;
-  sync_error_ = log_.Sync();
-  synced_ = covered;
-  return sync_error_;
+int LoggedRepair::Committed(std::size_t record, bool& earlier) {
+  MutexLock lock(commit_mutex_);
+  if (failed_from_ == 0 && committed_ < record) {
+    std::string lines;
+    std::size_t covered = 0;
+    {
+      MutexLock queue(queue_mutex_);
+      lines.swap(queued_lines_);
+      covered = queued_;
+    }
+    int error = log_.Append(lines);
+    if (error == 0) error = log_.Sync();
+    if (error != 0) {
+      // None of them is known to be on the disk: their files stay as they are.
+      failed_from_ = committed_ + 1;
+      failed_error_ = error;
+      failed_ = true;
+    }
+    committed_ = covered;
+  }
+  earlier = failed_from_ != 0 && record > failed_from_;
+  return failed_from_ != 0 && record >= failed_from_ ? failed_error_ : 0;
 }
 
 RepairOutcome LoggedRepair::Repair(const OpenedFile& opened, const std::string& path,
@@ -65,7 +79,6 @@ RepairOutcome LoggedRepair::Repair(const OpenedFile& opened, const std::string& 
     // In its turn beside other files: the records stand in the output's
     // order, their times rising, and none follows one the log refused.
     if (turns != nullptr) turns->TakeRecordTurn();
-    int error = 0;
     std::size_t number = 0;
     if (failed_) {
       refused = RecordStatus::kLogFailedBefore;
@@ -78,17 +91,25 @@ RepairOutcome LoggedRepair::Repair(const OpenedFile& opened, const std::string& 
       if (line.size() > kLongestRecord) {
         refused = RecordStatus::kRecordTooLong;
       } else {
-        error = log_.Append(line);
+        // Before the turn passes, so no later file's record comes first.
+        MutexLock queue(queue_mutex_);
+        queued_lines_ += line;
+        number = ++queued_;
       }
-      if (refused == RecordStatus::kNone && error == 0) number = ++appended_;
-      // Before the turn passes, so no later file's record follows this one.
-      if (error != 0) failed_ = true;
     }
     if (turns != nullptr) turns->PassRecordTurn();
-    // Outside the turn, so the next files' records join this sync.
-    if (number != 0) error = SyncedPast(number);
-    if (error != 0) failed_ = true;
-    return refused == RecordStatus::kNone ? error : EPERM;
+    if (number == 0) return EPERM;
+    // Outside the turn, so the next files' records join this write and its
+    // sync; and with the storage let go, so the next file is read meanwhile.
+    if (turns != nullptr) turns->LetStorageGo();
+    bool earlier = false;
+    const int error = Committed(number, earlier);
+    if (turns != nullptr) turns->TakeStorage();
+    if (earlier) {
+      refused = RecordStatus::kLogFailedBefore;
+      return EPERM;
+    }
+    return error;
   };
   RepairOutcome outcome =
       through != nullptr ? RepairOpenFile(*through, logged) : RepairOpenedFile(opened, logged);

@@ -33,20 +33,26 @@ class LoggedRepair {
   bool failed() const { return failed_; }
 
  private:
-  // Waits until the log is synced past the record numbered `record`; the
-  // first to wait syncs for every record appended by then, so files side
-  // by side share their syncs (group commit). 0, or the sync's errno.
-  int SyncedPast(std::size_t record);
+  // Puts the record numbered `record` on the disk with every record queued
+  // by then, in one write and one sync: the first to come writes and syncs
+  // for all queued, so files side by side share their syncs (group
+  // commit), and a log whose appends wait on its sync (as FUSE's do) holds
+  // no file up longer than one sync. 0; else the errno of the write or sync
+  // that failed on it, or on the record of an earlier file (`earlier`).
+  int Committed(std::size_t record, bool& earlier);
 
   LogFile log_;
   // Asked once, at Open: a record's relative path starts from it, with no
   // call per file.
   std::string working_folder_;
-  std::atomic<bool> failed_ = false;       // set by a worker, read by the walk
-  std::atomic<std::size_t> appended_ = 0;  // records written, in turn
-  Mutex sync_mutex_;                       // held across one sync
-  std::size_t synced_ = 0;                 // records on the disk (under sync_mutex_)
-  int sync_error_ = 0;                     // of the sync that covered them
+  std::atomic<bool> failed_ = false;  // set by a worker, read by the walk
+  Mutex queue_mutex_;                 // held while a record is queued or taken
+  std::string queued_lines_;          // records not yet written (under queue_mutex_)
+  std::size_t queued_ = 0;            // records queued, in turn (under queue_mutex_)
+  Mutex commit_mutex_;                // held across one write and its sync
+  std::size_t committed_ = 0;         // records written and synced, or failed
+  std::size_t failed_from_ = 0;       // the first record that failed, 0 while none did
+  int failed_error_ = 0;              // and why
 };
 
 }  // namespace vornak::cli

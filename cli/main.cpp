@@ -1,6 +1,7 @@
 // vornak-repair: the label repair for terminals and scripts.
 #include "cli/main.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -40,7 +41,11 @@ std::size_t JobsFor(const cli::Options& options, bool remote) {
   const std::size_t wanted = options.jobs > 0 ? static_cast<std::size_t>(options.jobs)
                              : remote         ? 8
                                               : 1;
-  return cli::WorkersWithinOpenFiles(wanted, cli::MostOpenFiles());
+  // A logged run holds a second file for each job, waiting on its record's
+  // sync (see RepairsSideBySide::StartLogged).
+  const std::size_t each = !options.log.empty() && !options.check ? 2 : 1;
+  return std::max<std::size_t>(
+      1, cli::WorkersWithinOpenFiles(wanted * each, cli::MostOpenFiles()) / each);
 }
 
 // What the dry run foretold, guarded for the workers and the main thread.
@@ -90,8 +95,9 @@ class Run {
   // another disk.
   // With -r, the same answer also tells whether the walk's files are
   // checked before their first write (see HeldFile::StillWhereWalked).
+  // A logged run one file at a time asks too: see UseJobs.
   void ChooseJobsFor(const cli::Argument& argument) {
-    if (options_.jobs > 0 && !options_.recursive) return;
+    if (options_.jobs > 0 && !options_.recursive && !logging_) return;
     const std::string asked = options_.recursive ? argument.path : ParentPath(argument.path);
     if (asked_any_ && asked == asked_about_) return;
     const bool first = !asked_any_, was_remote = remote_;
@@ -99,7 +105,7 @@ class Run {
     asked_about_ = asked;
     remote_ = IsRemoteStorage(argument.path.c_str());
     // Only a change of storage changes the workers (and asks the limits).
-    if (options_.jobs == 0 && (first || remote_ != was_remote)) {
+    if ((options_.jobs == 0 || logging_) && (first || remote_ != was_remote)) {
       UseJobs(JobsFor(options_, remote_));
     }
   }
@@ -116,15 +122,25 @@ class Run {
   // Workers for `jobs` files at a time, or none for one; the files in hand
   // are finished and told, in turn, before one at a time takes over. With
   // one thread or none the system would give, one file at a time.
+  // A logged run side by side holds a second file for each job, read while
+  // the first one's record is synced; one file at a time it does so too on
+  // a network's or a program's storage, where the log's sync waits as long
+  // as a few reads. On a local disk the sync is short, and a second thread
+  // would only add calls. A digest's read has its progress line, one file
+  // at a time.
   void UseJobs(std::size_t jobs) {
-    if (jobs < 2) {
-      if (side_by_side_) side_by_side_->Finish();
+    const bool logged =
+        logging_ && (jobs >= 2 || (remote_ && !options_.digest &&
+                                   cli::WorkersWithinOpenFiles(2, cli::MostOpenFiles()) >= 2));
+    const bool side_by_side = jobs >= 2 || logged;
+    if (side_by_side_ && (!side_by_side || side_by_side_->logged() != logged)) {
+      side_by_side_->Finish();
       side_by_side_.reset();
-      return;
     }
-    if (!side_by_side_) {
-      side_by_side_ = cli::RepairsSideBySide::Start(jobs, [this] { return Stopped(); });
-    }
+    if (side_by_side_ || !side_by_side) return;
+    const auto stop = [this] { return Stopped(); };
+    side_by_side_ = logged ? cli::RepairsSideBySide::StartLogged(jobs, stop)
+                           : cli::RepairsSideBySide::Start(jobs, stop);
   }
 
   // Every named argument's files, in turn; false when any failed.

@@ -1,5 +1,6 @@
 #include "cli/repairs_side_by_side.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 #include <vector>
@@ -35,10 +36,12 @@ struct RepairsSideBySide::Worker {
   bool busy = false;
   bool waits = false;
   bool quit = false;
+  bool has_place = false;  // a place on the storage (see StartLogged)
 };
 
-RepairsSideBySide::RepairsSideBySide(std::size_t workers, std::function<bool()> stop)
-    : stop_(std::move(stop)) {
+RepairsSideBySide::RepairsSideBySide(std::size_t workers, std::function<bool()> stop,
+                                     std::size_t places)
+    : stop_(std::move(stop)), places_(places) {
   // All made before any starts: a running worker reads the list.
   for (std::size_t i = 0; i < workers; ++i) workers_.push_back(std::make_unique<Worker>());
   for (std::size_t i = 0; i < workers; ++i) {
@@ -48,12 +51,27 @@ RepairsSideBySide::RepairsSideBySide(std::size_t workers, std::function<bool()> 
       break;
     }
   }
+  // No file is handed on yet: no worker asks for a place.
+  MutexLock lock(mutex_);
+  free_places_ = std::max<std::size_t>(1, std::min(places_, workers_.size() / 2));
+  if (places_ == 1) {
+    caller_has_place_ = true;
+    free_places_ = 0;
+  }
 }
 
 std::unique_ptr<RepairsSideBySide> RepairsSideBySide::Start(std::size_t jobs,
                                                             std::function<bool()> stop) {
   if (jobs < 2) return nullptr;
   auto side_by_side = std::make_unique<RepairsSideBySide>(jobs, std::move(stop));
+  if (side_by_side->started() < 2) side_by_side.reset();
+  return side_by_side;
+}
+
+std::unique_ptr<RepairsSideBySide> RepairsSideBySide::StartLogged(std::size_t jobs,
+                                                                  std::function<bool()> stop) {
+  auto side_by_side = std::make_unique<RepairsSideBySide>(
+      2 * std::max<std::size_t>(1, jobs), std::move(stop), std::max<std::size_t>(1, jobs));
   if (side_by_side->started() < 2) side_by_side.reset();
   return side_by_side;
 }
@@ -75,15 +93,38 @@ RepairsSideBySide::Entry& RepairsSideBySide::At(std::size_t number) {
 }
 
 void RepairsSideBySide::WaitUntil(std::size_t worker, const std::function<bool()>& ready) {
-  while (!ready()) {
-    bool& waits = worker == kCaller ? caller_waits_ : workers_[worker]->waits;
-    Wakeup& wakeup = worker == kCaller ? caller_wakeup_ : workers_[worker]->wakeup;
+  if (ready()) return;
+  bool& waits = worker == kCaller ? caller_waits_ : workers_[worker]->waits;
+  Wakeup& wakeup = worker == kCaller ? caller_wakeup_ : workers_[worker]->wakeup;
+  const bool had_place = places_ != 0 && HasPlace(worker);
+  if (had_place) LetPlaceGo(worker);
+  while (!ready() || (had_place && free_places_ == 0)) {
     waits = true;
     mutex_.Unlock();
     wakeup.Wait();
     mutex_.Lock();
     waits = false;
   }
+  if (had_place) TakePlace(worker);
+}
+
+bool& RepairsSideBySide::HasPlace(std::size_t worker) {
+  return worker == kCaller ? caller_has_place_ : workers_[worker]->has_place;
+}
+
+void RepairsSideBySide::TakePlace(std::size_t worker) {
+  while (free_places_ == 0) WaitUntil(worker, [this] { return free_places_ > 0; });
+  --free_places_;
+  HasPlace(worker) = true;
+}
+
+void RepairsSideBySide::LetPlaceGo(std::size_t worker) {
+  HasPlace(worker) = false;
+  ++free_places_;
+  for (const auto& waiting : workers_) {
+    if (waiting->waits) waiting->wakeup.Set();
+  }
+  if (caller_waits_) caller_wakeup_.Set();
 }
 
 void RepairsSideBySide::Advance() {
@@ -148,6 +189,18 @@ void FileTurns::PassRecordTurn() {
   runs_.Advance();
 }
 
+void FileTurns::LetStorageGo() {
+  if (runs_.places_ == 0) return;
+  MutexLock lock(runs_.mutex_);
+  runs_.LetPlaceGo(worker_);
+}
+
+void FileTurns::TakeStorage() {
+  if (runs_.places_ == 0) return;
+  MutexLock lock(runs_.mutex_);
+  runs_.TakePlace(worker_);
+}
+
 void RepairsSideBySide::RunWorker(std::size_t index) {
   MutexLock lock(mutex_);
   Worker& worker = *workers_[index];
@@ -160,6 +213,7 @@ void RepairsSideBySide::RunWorker(std::size_t index) {
     if (!worker.busy) return;
     const Work work = std::move(worker.work);
     const std::size_t file = worker.file;
+    if (places_ != 0) TakePlace(index);
     mutex_.Unlock();
     FileTurns turns(*this, file, index);
     RepairOutcome outcome;
@@ -172,6 +226,7 @@ void RepairsSideBySide::RunWorker(std::size_t index) {
       out_of_memory = true;
     }
     mutex_.Lock();
+    if (worker.has_place) LetPlaceGo(index);
     Entry& entry = At(file);
     entry.outcome = outcome;
     entry.out_of_memory = out_of_memory;

@@ -58,6 +58,11 @@ class FileTurns {
   // files met before it, so the log holds them in the output's order.
   void TakeRecordTurn();
   void PassRecordTurn();
+  // In a logged run (RepairsSideBySide::StartLogged): lets the file's
+  // place on the storage go while it waits on the change log's sync, which
+  // asks nothing of the captures, and takes one again.
+  void LetStorageGo();
+  void TakeStorage();
 
  private:
   friend class RepairsSideBySide;
@@ -77,7 +82,9 @@ class RepairsSideBySide {
   // Starts up to `workers` threads; started() says how many the system
   // gave. `stop`, asked before each file is handed to a worker, ends the
   // run's new starts.
-  RepairsSideBySide(std::size_t workers, std::function<bool()> stop);
+  // With `places`, files take one of that many places on the storage
+  // (see StartLogged).
+  RepairsSideBySide(std::size_t workers, std::function<bool()> stop, std::size_t places = 0);
   ~RepairsSideBySide();
   RepairsSideBySide(const RepairsSideBySide&) = delete;
   RepairsSideBySide& operator=(const RepairsSideBySide&) = delete;
@@ -87,6 +94,15 @@ class RepairsSideBySide {
   // or the system gave fewer: then one file at a time, on the caller's
   // thread.
   static std::unique_ptr<RepairsSideBySide> Start(std::size_t jobs, std::function<bool()> stop);
+  // For a logged run: `jobs` files at a time on the storage, and as many
+  // more in hand, each waiting on the change log's sync of its record while
+  // the others are read, as a database's group commit lets the next
+  // transactions on; with one job the caller's walk takes its turn too, so
+  // the storage is asked one thing at a time, as one file at a time asks
+  // it. Null when the system gave no two workers.
+  static std::unique_ptr<RepairsSideBySide> StartLogged(std::size_t jobs,
+                                                        std::function<bool()> stop);
+  bool logged() const { return places_ != 0; }
 
   // `work` runs on a worker as soon as one is free: this waits until then,
   // handing on meanwhile what is done. `done` runs here later, in order.
@@ -114,7 +130,13 @@ class RepairsSideBySide {
   void Advance();
   // With the mutex held: waits, as worker `worker` or (`worker` == npos) as
   // the caller, until `ready` holds; the mutex is let go meanwhile.
+  // A waiter that has a place on the storage lets it go meanwhile, and
+  // takes one again before it returns.
   void WaitUntil(std::size_t worker, const std::function<bool()>& ready);
+  // With the mutex held: a place on the storage, waited for; and let go.
+  void TakePlace(std::size_t worker);
+  void LetPlaceGo(std::size_t worker);
+  bool& HasPlace(std::size_t worker);
   void HandOnDone();
   // Finish without the throw.
   void HandOnAll();
@@ -123,6 +145,11 @@ class RepairsSideBySide {
   void RunWorker(std::size_t index);
 
   std::function<bool()> stop_;
+  // Places on the storage, and those free (under mutex_); 0 where files
+  // take none.
+  std::size_t places_;
+  std::size_t free_places_ = 0;
+  bool caller_has_place_ = false;
   Mutex mutex_;
   std::deque<Entry> entries_;  // entry `first_ + i` at i
   std::size_t first_ = 0;      // the oldest entry not yet handed on

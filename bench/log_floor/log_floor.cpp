@@ -4,8 +4,10 @@
 // middle and last 4 KiB, labels as repaired), one append of a record as
 // long as vornak-repair's, its fdatasync before the first label, the
 // labels, and the date the record names. bench/log_cpu_bench.sh runs it
-// beside vornak-repair --log.
-//   log_floor LOG FILE...
+// beside vornak-repair --log. With --no-sync, the record is appended and
+// never synced: the floor bench/durable_log_bench.sh holds the durable
+// repair to, so that what the sync costs is what is measured.
+//   log_floor [--no-sync] LOG FILE...
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
@@ -26,7 +28,7 @@ void Fail(const char* what) {
   std::exit(1);
 }
 
-void LoggedRepair(int log, const char* name) {
+void LoggedRepair(int log, const char* name, bool sync) {
   using vornak::bench::ReopenThroughProc;
   const int path = ::openat(AT_FDCWD, name, O_PATH | O_CLOEXEC);
   struct stat info {};
@@ -75,7 +77,7 @@ void LoggedRepair(int log, const char* name) {
       name, static_cast<long long>(size), static_cast<unsigned long long>(info.st_dev),
       static_cast<unsigned long long>(info.st_ino), hex, offsets[0], offsets[1]);
   if (::write(log, record, static_cast<std::size_t>(written)) != written) Fail("write");
-  if (::fdatasync(log) != 0) Fail("fdatasync");
+  if (sync && ::fdatasync(log) != 0) Fail("fdatasync");
   const int writable = ReopenThroughProc(fd, O_RDWR);
   for (const std::size_t offset : {offsets[1], offsets[0]}) {
     if (::pwrite(writable, "dvsd", 4, static_cast<off_t>(offset)) != 4) Fail("pwrite");
@@ -89,12 +91,14 @@ void LoggedRepair(int log, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: log_floor LOG FILE...\n");
+  const bool sync = !(argc > 1 && std::strcmp(argv[1], "--no-sync") == 0);
+  const int first = sync ? 1 : 2;
+  if (argc < first + 2) {
+    std::fprintf(stderr, "usage: log_floor [--no-sync] LOG FILE...\n");
     return 2;
   }
-  const int log = ::open(argv[1], O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (log < 0) Fail(argv[1]);
-  for (int i = 2; i < argc; ++i) LoggedRepair(log, argv[i]);
+  const int log = ::open(argv[first], O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (log < 0) Fail(argv[first]);
+  for (int i = first + 1; i < argc; ++i) LoggedRepair(log, argv[i], sync);
   return ::close(log) == 0 ? 0 : 1;
 }

@@ -2,8 +2,9 @@
 // delay, standing for a NAS reached over SMB or NFS: every request waits
 // on the network, and several can wait at once. The kernel caches nothing
 // of it (no attributes, no names, no pages), as a share's client mostly
-// does not either.
-//   slow_fs SOURCE MOUNTPOINT DELAY_US [-f] [FUSE options]
+// does not either. A sync may wait longer (SYNC_DELAY_US, DELAY_US if not
+// given), as a disk's or a server's flush does.
+//   slow_fs SOURCE MOUNTPOINT DELAY_US [SYNC_DELAY_US] [-f] [FUSE options]
 #define FUSE_USE_VERSION 35
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,6 +26,7 @@ namespace {
 struct Settings {
   int source = -1;  // the folder passed through, held open
   useconds_t delay = 0;
+  useconds_t sync_delay = 0;
 };
 
 Settings& Held() { return *static_cast<Settings*>(fuse_get_context()->private_data); }
@@ -87,7 +89,7 @@ int Release(const char*, fuse_file_info* file) {
 }
 
 int Fsync(const char*, int data_only, fuse_file_info* file) {
-  usleep(Held().delay);
+  usleep(Held().sync_delay);
   const int fd = static_cast<int>(file->fh);
   return Result(data_only != 0 ? fdatasync(fd) : fsync(fd));
 }
@@ -113,7 +115,8 @@ int StatFs(const char* path, struct statvfs* info) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fputs("usage: slow_fs SOURCE MOUNTPOINT DELAY_US [FUSE options]\n", stderr);
+    std::fputs("usage: slow_fs SOURCE MOUNTPOINT DELAY_US [SYNC_DELAY_US] [FUSE options]\n",
+               stderr);
     return 2;
   }
   Settings settings;
@@ -123,6 +126,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   settings.delay = static_cast<useconds_t>(std::strtoul(argv[3], nullptr, 10));
+  settings.sync_delay = settings.delay;
+  int ours = 4;
+  if (argc > 4 && argv[4][0] >= '0' && argv[4][0] <= '9') {
+    settings.sync_delay = static_cast<useconds_t>(std::strtoul(argv[4], nullptr, 10));
+    ours = 5;
+  }
   fuse_operations operations{};
   operations.init = Init;
   operations.getattr = GetAttr;
@@ -136,5 +145,5 @@ int main(int argc, char** argv) {
   operations.utimens = Utimens;
   operations.access = Access;
   operations.statfs = StatFs;
-  return vornak::testing::Serve(argc, argv, 4, operations, &settings);
+  return vornak::testing::Serve(argc, argv, ours, operations, &settings);
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -224,6 +225,99 @@ TEST_F(RepairTest, EachStorageChoosesForItsOwnFiles) {
     EXPECT_GT(mirror_readers.size(), 1u);
     EXPECT_EQ(mirror_readers.count(main_thread), 0u);
   }
+}
+
+// Logged one file at a time on a network's or a program's storage: while
+// the log's sync of one record is held, the next file is read (its record
+// joins the next sync), yet the storage is asked one thing at a time, as
+// one file at a time asks it; every file is repaired and logged in turn.
+// Each read is held a little, so that two at once would be seen.
+TEST_F(RepairTest, LoggedOneAtATimeTheNextFileIsReadWhileARecordIsSynced) {
+  VORNAK_REQUIRE_STRACE();
+  VORNAK_REQUIRE(::geteuid() == 0 && ::access("/usr/bin/bindfs", X_OK) == 0,
+                 "a FUSE mirror takes root and bindfs");
+  const std::string image = LabelImage(600, {{112, "DVSD"}, {188, "DVSD"}});
+  const fs::path tapes = dir_.path() / "tapes";
+  const std::vector<std::string> paths = MakeCaptures(tapes, 6, image);
+  TempDir logs;
+  const std::string log = logs.File("changes.jsonl"), trace = logs.File("trace");
+  const ProgramResult run =
+      WithMirror(tapes, logs.File("mirror"), trace,
+                 "/usr/bin/strace -f -qq -o \"$extra\" -E ASAN_OPTIONS=detect_leaks=0 "
+                 "-e trace=openat,pread64,pwrite64,fdatasync,getdents64 "
+                 "-e inject=fdatasync:delay_enter=300000 -e inject=pread64:delay_enter=20000 "
+                 "\"$program\" -j 1 --log=" +
+                     log + " -r \"$mirror\" || status=$?");
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  std::string expected;
+  std::vector<std::string> mirrored;
+  for (const std::string& path : paths) {
+    mirrored.push_back(logs.File("mirror") + path.substr(tapes.string().size()));
+    expected += Updated(2, mirrored.back());
+    EXPECT_EQ(ReadBytes(path), LabelImage(600, {{112, "dvsd"}, {188, "dvsd"}})) << path;
+  }
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(LoggedPaths(log), mirrored);
+
+  // Each thread's call in flight, from its start to its end; the log's own
+  // calls (its look at its end, its sync) ask the log's storage, not this.
+  std::string log_fd;
+  std::map<std::string, std::string> in_flight;
+  int read_during_sync = 0;
+  for (const std::string& line : Lines(ReadBytes(trace))) {
+    const std::size_t space = line.find(' ');
+    const std::string pid = line.substr(0, space);
+    const std::string call = line.substr(line.find_first_not_of(' ', space));
+    if (call.find("changes.jsonl") != std::string::npos && call.find(") = ") != std::string::npos) {
+      log_fd = call.substr(call.rfind(") = ") + 4);
+    }
+    if (call.rfind("<... ", 0) == 0) {
+      in_flight.erase(pid);
+      continue;
+    }
+    const std::string name = call.substr(0, call.find('('));
+    const bool on_log = !log_fd.empty() && call.rfind(name + "(" + log_fd + ",", 0) == 0;
+    if (name != "fdatasync" && !on_log) {
+      for (const auto& [other, other_call] : in_flight) {
+        if (other_call == "fdatasync") {
+          read_during_sync += name == "pread64";
+        } else {
+          ADD_FAILURE() << "asked at once: " << other_call << " and " << line;
+        }
+      }
+    }
+    if (call.find("<unfinished ...>") != std::string::npos) {
+      in_flight[pid] = on_log && name != "fdatasync" ? "the log's" : name;
+    }
+  }
+  EXPECT_GT(read_during_sync, 0) << "no file was read while a record was synced";
+}
+
+// Side by side, the records that come while the log is syncing wait in
+// memory and go into the log together, one write and one sync for them all
+// (a log whose appends wait on its sync, as FUSE's do, holds no file up
+// behind each sync); the log still holds them in turn, one line each.
+TEST_F(RepairTest, RecordsThatComeDuringASyncShareOneWriteAndOneSync) {
+  VORNAK_REQUIRE_STRACE();
+  const std::string image = LabelImage(600, {{112, "DVSD"}, {188, "DVSD"}});
+  const std::vector<std::string> paths = MakeCaptures(dir_.path() / "tapes", 12, image);
+  TempDir logs;
+  const std::string log = logs.File("changes.jsonl"), trace = logs.File("trace");
+  const ProgramResult run = RunProgram(
+      UnderStrace(trace, "write,fdatasync", "fdatasync:delay_enter=300000",
+                  {"-j", "4", "--log=" + log, "-r", (dir_.path() / "tapes").string()}, log));
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  std::string expected;
+  for (const std::string& path : paths) expected += Updated(2, path);
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(LoggedPaths(log), paths);
+  int writes = 0, syncs = 0;
+  for (const std::string& line : Lines(ReadBytes(trace))) {
+    writes += line.find("write(") != std::string::npos;
+    syncs += line.find("fdatasync(") != std::string::npos;
+  }
+  EXPECT_LT(writes, 12) << "each record was written by itself";
+  EXPECT_EQ(syncs, writes);
 }
 
 // A log that fails side by side: the file whose record it refused says
