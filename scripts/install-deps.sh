@@ -14,7 +14,7 @@ test_packages=(
   dpkg-dev file lintian appstream desktop-file-utils man-db
   xvfb xdotool x11-utils imagemagick xauth time openbox qt6-gtk-platformtheme
   ffmpeg strace bindfs clang-format bash-completion
-  sway grim wtype wf-recorder qt6-wayland jq libfuse3-dev fuse3
+  sway grim wtype wf-recorder qt6-wayland jq libfuse3-dev fuse3 sshfs openssh-server
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix wine64 wixl
   mmdebstrap arch-test
 )
@@ -39,6 +39,13 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
 fi
 echo "Installing: ${missing[*]}"
+# The tests start an OpenSSH server of their own, on the loopback, with a
+# key of their own; the system's server is kept from starting (Debian's
+# own switch), so installing it opens no port.
+if printf '%s\n' "${missing[@]}" | grep -qx openssh-server; then
+  $sudo mkdir -p /etc/ssh
+  $sudo touch /etc/ssh/sshd_not_to_be_run
+fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq -o DPkg::Lock::Timeout=600
 $sudo apt-get install -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}" >/dev/null

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -312,10 +313,14 @@ OpenedFolder OpenSubfolder(const PlatformFolder& parent, const std::string& name
 bool FolderStillBelow(const PlatformFolder& root, const std::string& relative,
                       FileIdentity expected) {
   // By names only: an O_PATH open asks the storage for its lookup and
-  // opens nothing there, and the last one's identity comes with it, so a
-  // level costs one request to a FUSE or network file system.
+  // opens nothing there. A client may answer the lookup from its cache for
+  // a while (FUSE's entry time, a second by default), so each level's
+  // attributes are asked of the storage itself: a folder that became a link
+  // meanwhile reads as one, or fails, as FUSE fails a node whose type
+  // changed.
   Descriptor current;
   int at = root.handle().fd.get();
+  struct statx looked {};
   for (std::size_t start = 0; start < relative.size();) {
     std::size_t end = relative.find('/', start);
     if (end == std::string::npos) end = relative.size();
@@ -323,18 +328,21 @@ bool FolderStillBelow(const PlatformFolder& root, const std::string& relative,
     current = Descriptor(::openat(at, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!current.valid()) return false;
     at = current.get();
+    if (::statx(at, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_INO, &looked) !=
+        0) {
+      struct stat info {};
+      if (errno != ENOSYS || ::fstat(at, &info) != 0) return false;
+      looked.stx_mode = static_cast<std::uint16_t>(info.st_mode);
+      looked.stx_ino = info.st_ino;
+      looked.stx_dev_major = major(info.st_dev);
+      looked.stx_dev_minor = minor(info.st_dev);
+    }
+    if (!S_ISDIR(looked.stx_mode)) return false;
     start = end + 1;
   }
   if (!current.valid()) return root.identity() == expected;
-  // The lookup just now brought the folder's attributes: no need to ask
-  // for them again.
-  struct statx looked {};
-  if (::statx(at, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO, &looked) == 0) {
-    return FileIdentity{makedev(looked.stx_dev_major, looked.stx_dev_minor), looked.stx_ino} ==
-           expected;
-  }
-  struct stat info {};
-  return errno == ENOSYS && ::fstat(at, &info) == 0 && IdentityOf(info) == expected;
+  return FileIdentity{makedev(looked.stx_dev_major, looked.stx_dev_minor), looked.stx_ino} ==
+         expected;
 }
 
 OpenedFolder OpenParentFolder(const PlatformFolder& child, FileIdentity expected) {

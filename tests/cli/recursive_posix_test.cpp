@@ -43,52 +43,101 @@ TEST_F(RecursiveTest, StaysInTheTreeWhenAFolderBecomesALinkMidRun) {
 }
 
 // On storage that resolves each name by its path itself (a FUSE
-// pass-through, as network storage does), a folder swapped for a link to
-// outside the tree after its listing and before its file's open would send
-// the write outside: the file is left untouched and named, and nothing
-// outside changes.
+// pass-through, as network storage does; sshfs over an OpenSSH server on
+// the loopback, whose SFTP server resolves every path as an SMB server
+// does), a folder swapped for a link to outside the tree after its listing
+// and before its file's open would send the write outside: the file is
+// left untouched and named, and nothing outside changes. The swap comes
+// within the kernel's time for a cached name (a second), so the look must
+// ask the storage itself.
 TEST_F(RecursiveTest, AFolderSwappedOnStorageThatResolvesNamesLeadsNowhere) {
   VORNAK_REQUIRE(::geteuid() == 0 && ::access("/dev/fuse", R_OK | W_OK) == 0,
                  "a FUSE file system of the test's own takes root and /dev/fuse");
   VORNAK_REQUIRE_STRACE();
   namespace fs = std::filesystem;
-  const fs::path source = dir_.path() / "source", mount = dir_.path() / "mnt",
-                 outside = dir_.path() / "outside";
-  fs::create_directories(source / "u" / "s");
-  fs::create_directories(outside);
-  fs::create_directories(mount);
-  const std::string image = LabelImage(600, {{112, "DVSD"}});
-  WriteBytes((source / "u" / "s" / "w.avi").string(), image);
-  WriteBytes((outside / "w.avi").string(), image);
-  TempDir traces;
-  // The listing of u/s is held; meanwhile u/s becomes a link to outside.
-  const std::string script =
-      "fs=$1 source=$2 mount=$3 outside=$4 trace=$5 program=$6\n"
-      "\"$fs\" \"$source\" \"$mount\" 0 -f 2>/dev/null &\n"
-      "fs_pid=$!\n"
-      "for i in $(seq 200); do mountpoint -q \"$mount\" && break; sleep 0.05; done\n"
-      "mountpoint -q \"$mount\" || exit 99\n"
-      "strace -f -qq -o \"$trace\" -P \"$mount/u/s\" -e trace=getdents64 "
-      "-e inject=getdents64:delay_exit=1500000:when=1 -E ASAN_OPTIONS=detect_leaks=0 "
-      "\"$program\" -r \"$mount/u\" &\n"
-      "run=$!\n"
-      "for i in $(seq 200); do grep -q DELAYED \"$trace\" 2>/dev/null && break; sleep 0.05; done\n"
-      "grep -q DELAYED \"$trace\" || { kill $run; exit 98; }\n"
-      "mv \"$source/u/s\" \"$source/u/s.moved\" && ln -s \"$outside\" \"$source/u/s\"\n"
-      "wait $run; status=$?\n"
-      "fusermount3 -u \"$mount\" || fusermount -u \"$mount\"; wait $fs_pid; exit $status";
-  const ProgramResult run = RunProgram({"/usr/bin/unshare", "-m", "/bin/sh", "-c", script, "sh",
-                                        VORNAK_PATH_RESOLVING_FS, source.string(), mount.string(),
-                                        outside.string(), traces.File("trace"), VORNAK_REPAIR});
-  if (run.exit_status == 99) SetupFailed("the file system was not mounted: " + run.err);
-  if (run.exit_status == 98) SetupFailed("the listing was never seen held: " + run.err);
-  EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.err, "vornak-repair: " + (mount / "u" / "s" / "w.avi").string() +
-                         ": changed during the walk: its folder is no longer the one listed; "
-                         "left untouched\n");
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(ReadBytes((outside / "w.avi").string()), image) << "the outside file is left alone";
-  EXPECT_EQ(ReadBytes((source / "u" / "s.moved" / "w.avi").string()), image);
+  // Each mounts $source at $mount, with $keys a folder of the test's own,
+  // and sets `unmount`; 99 when the storage could not be made.
+  const struct {
+    const char* name;
+    std::string mount;
+  } storages[] = {
+      {"the FUSE pass-through",
+       std::string("\"") + VORNAK_PATH_RESOLVING_FS +
+           "\" \"$source\" \"$mount\" 0 -f 2>/dev/null &\n"
+           "fs_pid=$!\n"
+           "unmount() { fusermount3 -u \"$mount\" || fusermount -u \"$mount\"; wait $fs_pid; }\n"},
+      // sshfs keeps names in a cache of its own unless told not to.
+      {"sshfs",
+       "ssh-keygen -q -t ed25519 -N '' -f \"$keys/host\" && "
+       "ssh-keygen -q -t ed25519 -N '' -f \"$keys/client\" || exit 99\n"
+       "cp \"$keys/client.pub\" \"$keys/authorized\"\n"
+       "port=$((20000 + $$ % 20000))\n"
+       "printf '%s\\n' 'ListenAddress 127.0.0.1' \"Port $port\" \"HostKey $keys/host\" "
+       "\"AuthorizedKeysFile $keys/authorized\" \"PidFile $keys/sshd.pid\" 'StrictModes no' "
+       "'UsePAM no' 'PasswordAuthentication no' 'PermitRootLogin prohibit-password' "
+       "'Subsystem sftp internal-sftp' >\"$keys/sshd_config\"\n"
+       // The server's own folder for its unprivileged part: made only if
+       // missing, and gone with the test.
+       "made_run=; [ -d /run/sshd ] || { mkdir /run/sshd && made_run=1; }\n"
+       "/usr/sbin/sshd -f \"$keys/sshd_config\" -E \"$keys/sshd.log\" || "
+       "{ cat \"$keys/sshd.log\" >&2; exit 99; }\n"
+       "unmount() {\n"
+       "  fusermount3 -u \"$mount\" || fusermount -u \"$mount\"\n"
+       "  kill \"$(cat \"$keys/sshd.pid\")\"; [ -z \"$made_run\" ] || rmdir /run/sshd\n"
+       "}\n"
+       "sshfs -p $port \"$(id -un)@127.0.0.1:$source\" \"$mount\" -o \"IdentityFile=$keys/client\" "
+       "-o StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,LogLevel=ERROR,dir_cache=no || "
+       "{ cat \"$keys/sshd.log\" >&2; unmount; exit 99; }\n"},
+  };
+  for (const auto& storage : storages) {
+    SCOPED_TRACE(storage.name);
+    if (storage.name == std::string("sshfs")) {
+      VORNAK_REQUIRE(::access("/usr/bin/sshfs", X_OK) == 0 && ::access("/usr/sbin/sshd", X_OK) == 0,
+                     "sshfs over an OpenSSH server takes sshfs and openssh-server");
+    }
+    TempDir work;
+    const fs::path source = work.path() / "source", mount = work.path() / "mnt",
+                   outside = work.path() / "outside", keys = work.path() / "keys";
+    for (const fs::path& folder : {source / "u" / "s", outside, mount, keys}) {
+      fs::create_directories(folder);
+    }
+    const std::string image = LabelImage(600, {{112, "DVSD"}});
+    WriteBytes((source / "u" / "s" / "w.avi").string(), image);
+    WriteBytes((outside / "w.avi").string(), image);
+    // The listing of u/s is held half a second; meanwhile u/s becomes a
+    // link to outside.
+    const std::string script =
+        "source=$1 mount=$2 outside=$3 keys=$4 program=$5 trace=$4/trace\n" + storage.mount +
+        "for i in $(seq 200); do mountpoint -q \"$mount\" && break; sleep 0.05; done\n"
+        "mountpoint -q \"$mount\" || { unmount; exit 99; }\n"
+        "strace -f -qq -o \"$trace\" -P \"$mount/u/s\" -e trace=getdents64 "
+        "-e inject=getdents64:delay_exit=500000:when=1 -E ASAN_OPTIONS=detect_leaks=0 "
+        "\"$program\" -r \"$mount/u\" &\n"
+        "run=$!\n"
+        "for i in $(seq 200); do grep -q DELAYED \"$trace\" 2>/dev/null && break; sleep 0.01; "
+        "done\n"
+        "grep -q DELAYED \"$trace\" || { kill $run; unmount; exit 98; }\n"
+        "mv \"$source/u/s\" \"$source/u/s.moved\" && ln -s \"$outside\" \"$source/u/s\"\n"
+        "wait $run; status=$?\n"
+        "unmount; exit $status";
+    const ProgramResult run =
+        RunProgram({"/usr/bin/unshare", "-m", "/bin/sh", "-c", script, "sh", source.string(),
+                    mount.string(), outside.string(), keys.string(), VORNAK_REPAIR});
+    if (run.exit_status == 99) {
+      SetupFailed(std::string(storage.name) + " was not mounted: " + run.err);
+    }
+    if (run.exit_status == 98) {
+      SetupFailed(std::string("the listing was never seen held on ") + storage.name + ": " +
+                  run.err + run.out);
+    }
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, "vornak-repair: " + (mount / "u" / "s" / "w.avi").string() +
+                           ": changed during the walk: its folder is no longer the one listed; "
+                           "left untouched\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadBytes((outside / "w.avi").string()), image) << "the outside file is left alone";
+    EXPECT_EQ(ReadBytes((source / "u" / "s.moved" / "w.avi").string()), image);
+  }
 }
 
 TEST_F(RecursiveTest, NamesEveryFolderItCannotLookInto) {
