@@ -125,12 +125,16 @@ TEST_F(RepairTest, TheUndoGoesSideBySideToo) {
 TEST_F(RepairTest, SideBySideStaysWithinTheDescriptorLimit) {
   VORNAK_REQUIRE_STRACE();
   const std::string image = LabelImage(600, {{112, "DVSD"}});
-  for (const char* limit : {"64", "20"}) {
-    SCOPED_TRACE(std::string("ulimit -n ") + limit);
+  TempDir logs;
+  // Logged, a second file for each job waits on its record's sync.
+  for (const auto& [limit, logged] : {std::pair{"64", false}, std::pair{"20", false},
+                                      std::pair{"64", true}, std::pair{"20", true}}) {
+    SCOPED_TRACE(std::string("ulimit -n ") + limit + (logged ? ", logged" : ""));
     const std::vector<std::string> paths = MakeCaptures(dir_.path() / "tapes", 300, image);
+    std::vector<std::string> args = {"-j", "8", "-r", (dir_.path() / "tapes").string()};
+    if (logged) args.push_back("--log=" + logs.File(std::string("changes-") + limit + ".jsonl"));
     std::vector<std::string> line =
-        UnderStrace("/dev/null", "pread64", "pread64:delay_enter=2000000:when=1",
-                    {"-j", "8", "-r", (dir_.path() / "tapes").string()}, paths[0]);
+        UnderStrace("/dev/null", "pread64", "pread64:delay_enter=2000000:when=1", args, paths[0]);
     line.insert(line.begin(),
                 {"/bin/sh", "-c", std::string("ulimit -n ") + limit + " && exec \"$@\"", "sh"});
     const ProgramResult run = RunProgram(line);
