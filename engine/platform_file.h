@@ -142,8 +142,9 @@ OpenedFolder OpenSubfolder(const PlatformFolder& parent, const std::string& name
 OpenedFolder OpenFolderBelow(const PlatformFolder& root, const std::string& relative);
 // Whether `relative`, a folder's path below `root` ("" for the root
 // itself), still leads to the folder of `expected` identity, looked up
-// afresh by its names with no link followed: asks the storage no more than
-// one lookup a level where the system allows.
+// afresh by its names with no link followed, each level's attributes asked
+// of the storage itself, past a client's cache of names: a lookup and a
+// look at the attributes a level, at most, where the system allows.
 bool FolderStillBelow(const PlatformFolder& root, const std::string& relative,
                       FileIdentity expected);
 // The folder holding `child`, if it is still the one with `expected`
