@@ -193,10 +193,15 @@ RepairOutcome RestoreLabels(const ChangeRecord& record, const RepairOptions& opt
   }
   // The time before the repair comes back with its bytes, but only to a
   // file that nothing has touched since: a later edit keeps its newer date,
-  // so backups and sync tools still see it.
+  // so backups and sync tools still see it. A file whose places read partly
+  // as before was last written by this repair or by an undo, each stopped
+  // before its date was set (or by the undo of a later repair that finished
+  // this one, which gave back the date the stop left): its date is one of
+  // theirs, and the one before the repair is what it should have.
+  const bool partly_as_before = to_restore.size() < record.labels.size();
   RepairOptions closing = options;
   if (outcome.status == RepairStatus::kRepaired && record.modified_after &&
-      TimeKeptAs(file.ModifiedWhenOpened(), *record.modified_after)) {
+      (partly_as_before || TimeKeptAs(file.ModifiedWhenOpened(), *record.modified_after))) {
     outcome.time_error = file.SetModificationTime(record.modified);
     closing.preserve_time = false;
   }

@@ -17,7 +17,10 @@ namespace vornak {
 // not the one recorded, or not as its repair left it, or the record names
 // places that the repair's own scan, run over the file as it read before
 // the repair, does not reach exactly (see record); the rest as for a
-// repair. So an undo writes only what a repair can have written. With
+// repair. So an undo writes only what a repair can have written. The date
+// before the repair comes back to a file that has the date the repair
+// left, or whose places read partly as before (a repair or an undo stopped
+// before its date was set). With
 // `predict`, nothing is opened for writing or written. With
 // options.preserve_time, a file whose time is not the one the repair left
 // keeps the time it has. `change_log`, if given, is the log the record was

@@ -127,7 +127,7 @@ TEST_F(ChangeLogPosixTest, AFileIsNeverChangedBeforeItsRecordIsWritten) {
 
 // Long chains of labels, stopped half-way: a repair killed at its 1,500th
 // label is put back whole by the undo, and an undo killed at its 1,500th is
-// finished by running it again.
+// finished by running it again; either way with the date it had before.
 TEST_F(ChangeLogPosixTest, EveryStoppedRunIsFinishedByRunningTheUndo) {
   VORNAK_REQUIRE_STRACE();
   std::vector<Planted> labels;
@@ -137,9 +137,12 @@ TEST_F(ChangeLogPosixTest, EveryStoppedRunIsFinishedByRunningTheUndo) {
   const std::string chain = dir_.File("chain.avi");
   const std::string image = LabelImage(3001000, labels);
   WriteBytes(chain, image);
+  const timespec dated{1'000'000'000, 123'456'789};
+  const timespec times[2] = {dated, dated};
   for (const char* stopped : {"repair", "undo"}) {
     SCOPED_TRACE(stopped);
     std::filesystem::remove(log_);
+    ASSERT_EQ(::utimensat(AT_FDCWD, chain.c_str(), times, 0), 0) << chain;
     const bool repair_stops = std::string(stopped) == "repair";
     const char* kill_at_1500 = "pwrite64:signal=SIGKILL:when=1500";
     const ProgramResult repair = repair_stops
@@ -159,6 +162,10 @@ TEST_F(ChangeLogPosixTest, EveryStoppedRunIsFinishedByRunningTheUndo) {
     const ProgramResult undo = Repair({"--undo", log_});
     EXPECT_EQ(undo.exit_status, 0) << undo.err;
     EXPECT_EQ(ReadBytes(chain), image);
+    struct stat info {};
+    ASSERT_EQ(::stat(chain.c_str(), &info), 0) << chain;
+    EXPECT_EQ(info.st_mtim.tv_sec, dated.tv_sec);
+    EXPECT_EQ(info.st_mtim.tv_nsec, dated.tv_nsec);
   }
 }
 

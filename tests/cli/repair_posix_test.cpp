@@ -50,7 +50,8 @@ TEST_F(RepairTest, ReadAndWriteErrorsAreFailuresNeverSuccesses) {
 // earlier ones, stopped at every label write a run makes, with and without a change log, one at a
 // time and side by side (where each worker counts its own writes, so the kill comes at the first to
 // reach the count): running the repair again leaves the bytes of one uninterrupted repair, the dry
-// run before it predicts exactly that rerun, and the undo then gives back every original byte.
+// run before it predicts exactly that rerun, and the undo then gives back every original byte and
+// date.
 TEST_F(RepairTest, EveryStoppedRepairIsFinishedByRunningItAgain) {
   VORNAK_REQUIRE_STRACE();
   const fs::path tapes = dir_.path() / "tapes";
@@ -61,10 +62,17 @@ TEST_F(RepairTest, EveryStoppedRepairIsFinishedByRunningItAgain) {
   };
   const std::vector<std::vector<std::size_t>> labels = {{500, 1400, 2300}, {112, 188}, {300}};
   TempDir logs;
+  // Each capture dated long before the run, to the nanosecond.
+  const timespec dated{1'000'000'000, 123'456'789};
   const auto make_tree = [&] {
     fs::remove_all(tapes);
     fs::create_directories(tapes);
-    for (const auto& [name, image] : images) WriteBytes((tapes / name).string(), image);
+    for (const auto& [name, image] : images) {
+      const std::string path = (tapes / name).string();
+      WriteBytes(path, image);
+      const timespec times[2] = {dated, dated};
+      if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) SetupFailed("cannot date " + path);
+    }
   };
   for (const char* jobs : {"1", "4"}) {
     for (const bool logged : {false, true}) {
@@ -110,7 +118,12 @@ TEST_F(RepairTest, EveryStoppedRepairIsFinishedByRunningItAgain) {
         const ProgramResult undo = Repair({"--undo=" + log});
         EXPECT_EQ(undo.exit_status, 0) << undo.err;
         for (const auto& [name, image] : images) {
-          EXPECT_EQ(ReadBytes((tapes / name).string()), image) << name;
+          const std::string path = (tapes / name).string();
+          EXPECT_EQ(ReadBytes(path), image) << name;
+          struct stat info {};
+          ASSERT_EQ(::stat(path.c_str(), &info), 0) << path;
+          EXPECT_EQ(info.st_mtim.tv_sec, dated.tv_sec) << name;
+          EXPECT_EQ(info.st_mtim.tv_nsec, dated.tv_nsec) << name;
         }
       }
     }
