@@ -12,6 +12,8 @@
 # /dev/fuse (root, or fusermount3).
 #   bench/durable_log_bench.sh build/bench [FILES] [FOLDERS] [DELAY] [SYNC_DELAY]
 set -euo pipefail
+# shellcheck source=bench/wall_time.sh
+source "$(dirname "$0")/wall_time.sh"
 build=$(cd "$1" && pwd) files=${2:-2000} folders=${3:-20} delay=${4:-1000}
 sync_delay=${5:-5000}
 repair=$build/cli/vornak-repair slow_fs=$build/bench/slow_fs/slow_fs
@@ -51,14 +53,6 @@ check_files() {
   [ "$records" -eq "$files" ] || fail "$1 wrote $records records for $files files"
 }
 
-seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null
-  end=$(date +%s.%N)
-  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }'
-}
-
 floor_run() {
   find "$mount/tree" -name '*.avi' -print0 | xargs -0 -P "$1" -n "$2" "$floor" --no-sync "$mount/log"
 }
@@ -71,10 +65,10 @@ echo "--log -r over $files files in $folders folders, requests ${delay} us, sync
 compare() {  # name, vornak's -j arguments, floor processes, files each
   local ours theirs
   make_files
-  ours=$(seconds "$repair" $2 --log="$mount/log" -r "$mount/tree")
+  ours=$(timed "$repair" $2 --log="$mount/log" -r "$mount/tree")
   check_files "vornak-repair $2"
   make_files
-  theirs=$(seconds floor_run "$3" "$4")
+  theirs=$(timed floor_run "$3" "$4")
   check_files "log_floor --no-sync"
   printf '  %-44s %s s\n' "vornak-repair --log ($1)" "$ours" "log_floor --no-sync" "$theirs"
   awk -v o="$ours" -v f="$theirs" -v n="$1" 'BEGIN { r = o / f

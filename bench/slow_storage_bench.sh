@@ -15,6 +15,8 @@
 # fusermount3); sshfs needs sshfs and sshd.
 #   bench/slow_storage_bench.sh build/bench [FILES] [FOLDERS] [DELAY] [SHARE] [LOCAL]
 set -euo pipefail
+# shellcheck source=bench/wall_time.sh
+source "$(dirname "$0")/wall_time.sh"
 build=$(cd "$1" && pwd) files=${2:-2000} folders=${3:-20} delay=${4:-1000}
 share=${5:-fuse} local_files=${6:-20000}
 repair=$build/cli/vornak-repair slow_fs=$build/bench/slow_fs/slow_fs
@@ -99,14 +101,6 @@ all_repaired() {
   local left
   left=$(left_with "$work/source/tapes")
   [ "$left" = 0 ] || fail "$1 left $left files unrepaired"
-}
-# Seconds the command takes, its output thrown away.
-timed() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null
-  end=$(date +%s.%N)
-  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }'
 }
 # Eight runs at a time, each one file at a time (on FUSE a run by itself
 # would go side by side).
