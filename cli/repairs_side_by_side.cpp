@@ -51,7 +51,9 @@ RepairsSideBySide::RepairsSideBySide(std::size_t workers, std::function<bool()> 
       break;
     }
   }
-  // No file is handed on yet: no worker asks for a place.
+  if (places_ == 0) return;
+  // No file is handed on yet, so no worker asks for a place; with one, the
+  // caller's walk has it.
   MutexLock lock(mutex_);
   free_places_ = std::max<std::size_t>(1, std::min(places_, workers_.size() / 2));
   if (places_ == 1) {
