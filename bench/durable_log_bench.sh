@@ -12,24 +12,14 @@
 # /dev/fuse (root, or fusermount3).
 #   bench/durable_log_bench.sh build/bench [FILES] [FOLDERS] [DELAY] [SYNC_DELAY]
 set -euo pipefail
-# shellcheck source=bench/wall_time.sh
-source "$(dirname "$0")/wall_time.sh"
+# shellcheck source=bench/slow_storage.sh
+source "$(dirname "$0")/slow_storage.sh"
 build=$(cd "$1" && pwd) files=${2:-2000} folders=${3:-20} delay=${4:-1000}
 sync_delay=${5:-5000}
 repair=$build/cli/vornak-repair slow_fs=$build/bench/slow_fs/slow_fs
 floor=$build/bench/log_floor/log_floor
-for program in "$repair" "$slow_fs" "$floor"; do
-  [ -x "$program" ] || { echo "no $program: build the bench preset first" >&2; exit 1; }
-done
-work=$(mktemp -d)
-mount=$work/mount
-mkdir -p "$work/source" "$mount"
-cleanup() {
-  fusermount3 -u "$mount" 2>/dev/null || umount "$mount" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+require_built "$repair" "$slow_fs" "$floor"
+make_work
 
 # Two labels in the first KiB, as most captures have them, in 64 KiB.
 make_files() {
@@ -58,8 +48,8 @@ floor_run() {
 }
 
 "$slow_fs" "$work/source" "$mount" "$delay" "$sync_delay" -f &
-for _ in $(seq 100); do grep -q " $mount fuse" /proc/mounts && break; sleep 0.05; done
-grep -q " $mount fuse" /proc/mounts || fail "slow_fs did not mount"
+pids+=($!)
+wait_mounted
 
 echo "--log -r over $files files in $folders folders, requests ${delay} us, syncs ${sync_delay} us:"
 compare() {  # name, vornak's -j arguments, floor processes, files each

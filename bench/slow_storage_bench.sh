@@ -15,27 +15,14 @@
 # fusermount3); sshfs needs sshfs and sshd.
 #   bench/slow_storage_bench.sh build/bench [FILES] [FOLDERS] [DELAY] [SHARE] [LOCAL]
 set -euo pipefail
-# shellcheck source=bench/wall_time.sh
-source "$(dirname "$0")/wall_time.sh"
+# shellcheck source=bench/slow_storage.sh
+source "$(dirname "$0")/slow_storage.sh"
 build=$(cd "$1" && pwd) files=${2:-2000} folders=${3:-20} delay=${4:-1000}
 share=${5:-fuse} local_files=${6:-20000}
 repair=$build/cli/vornak-repair slow_fs=$build/bench/slow_fs/slow_fs
 proxy=$build/bench/delay_proxy/delay_proxy
-for program in "$repair" "$slow_fs" "$proxy"; do
-  [ -x "$program" ] || { echo "no $program: build the bench preset first" >&2; exit 1; }
-done
-work=$(mktemp -d)
-mount=$work/mount
-mkdir -p "$work/source" "$mount"
-pids=()
-cleanup() {
-  fusermount3 -u "$mount" 2>/dev/null || umount "$mount" 2>/dev/null || true
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-mounted() { grep -q " $mount fuse" /proc/mounts; }
+require_built "$repair" "$slow_fs" "$proxy"
+make_work
 
 mount_sshfs() {
   for program in sshfs /usr/sbin/sshd ssh-keygen; do
@@ -75,8 +62,7 @@ case $share in
   sshfs) mount_sshfs ;;
   *) fail "SHARE is fuse or sshfs, not $share" ;;
 esac
-for _ in $(seq 50); do mounted && break; sleep 0.1; done
-mounted || fail "$mount is not mounted"
+wait_mounted
 
 per_folder=$((files / folders))
 # An archive of COUNT files in FOLDERS folders below DIR, as it was before

@@ -115,7 +115,7 @@ bool& RepairsSideBySide::HasPlace(std::size_t worker) {
 }
 
 void RepairsSideBySide::TakePlace(std::size_t worker) {
-  while (free_places_ == 0) WaitUntil(worker, [this] { return free_places_ > 0; });
+  WaitUntil(worker, [this] { return free_places_ > 0; });
   --free_places_;
   HasPlace(worker) = true;
 }

@@ -12,7 +12,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -310,6 +309,25 @@ OpenedFolder OpenSubfolder(const PlatformFolder& parent, const std::string& name
   return AdoptFolder(std::move(fd));
 }
 
+namespace {
+
+// The identity of the folder open at `fd` (an O_PATH descriptor), its
+// attributes asked of the storage itself, not of a cache; false when it is
+// no folder (a link now) or cannot be asked.
+bool AskedFolder(int fd, FileIdentity& identity) {
+  struct statx looked {};
+  if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_INO, &looked) == 0) {
+    identity = {makedev(looked.stx_dev_major, looked.stx_dev_minor), looked.stx_ino};
+    return S_ISDIR(looked.stx_mode);
+  }
+  struct stat info {};
+  if (errno != ENOSYS || ::fstat(fd, &info) != 0) return false;
+  identity = IdentityOf(info);
+  return S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
 bool FolderStillBelow(const PlatformFolder& root, const std::string& relative,
                       FileIdentity expected) {
   // By names only: an O_PATH open asks the storage for its lookup and
@@ -318,31 +336,19 @@ bool FolderStillBelow(const PlatformFolder& root, const std::string& relative,
   // attributes are asked of the storage itself: a folder that became a link
   // meanwhile reads as one, or fails, as FUSE fails a node whose type
   // changed.
+  FileIdentity identity = root.identity();
   Descriptor current;
   int at = root.handle().fd.get();
-  struct statx looked {};
   for (std::size_t start = 0; start < relative.size();) {
     std::size_t end = relative.find('/', start);
     if (end == std::string::npos) end = relative.size();
     const std::string name = relative.substr(start, end - start);
     current = Descriptor(::openat(at, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!current.valid()) return false;
+    if (!current.valid() || !AskedFolder(current.get(), identity)) return false;
     at = current.get();
-    if (::statx(at, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_INO, &looked) !=
-        0) {
-      struct stat info {};
-      if (errno != ENOSYS || ::fstat(at, &info) != 0) return false;
-      looked.stx_mode = static_cast<std::uint16_t>(info.st_mode);
-      looked.stx_ino = info.st_ino;
-      looked.stx_dev_major = major(info.st_dev);
-      looked.stx_dev_minor = minor(info.st_dev);
-    }
-    if (!S_ISDIR(looked.stx_mode)) return false;
     start = end + 1;
   }
-  if (!current.valid()) return root.identity() == expected;
-  return FileIdentity{makedev(looked.stx_dev_major, looked.stx_dev_minor), looked.stx_ino} ==
-         expected;
+  return identity == expected;
 }
 
 OpenedFolder OpenParentFolder(const PlatformFolder& child, FileIdentity expected) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -601,13 +602,18 @@ TEST_F(ChangeLogPosixTest, AnotherRunsTornLineMeanwhileSpoilsOnlyItself) {
     const Background run =
         SpawnWithFault(out, "pread64:delay_enter=1500000:when=" + std::to_string(read), args);
     ASSERT_GT(run.pid, 0);
-    // The run is held by then: the log exists, and holds its records
-    // before the held file's.
-    for (int waited = 0; waited < 500 && !fs::exists(log_); ++waited) {
+    // Once the log holds the records of the files before the held one, the
+    // run waits in the held read.
+    const auto records_before = static_cast<std::ptrdiff_t>(c.files.size() - 1);
+    const auto logged = [&] {
+      if (!fs::exists(log_)) return false;
+      const std::string text = ReadBytes(log_);
+      return std::count(text.begin(), text.end(), '\n') == records_before;
+    };
+    for (int waited = 0; waited < 500 && !logged(); ++waited) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_TRUE(fs::exists(log_)) << "the run made no log";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(logged()) << "the run did not log the files before the held one";
     {
       const int fd = ::open(log_.c_str(), O_WRONLY | O_APPEND);
       ASSERT_GE(fd, 0);
